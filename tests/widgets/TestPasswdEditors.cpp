@@ -16,8 +16,8 @@ QRegularExpression const larder(QStringLiteral("[a-z]+://[^:/@\\s]+:([^@/\\s]+)@
 
 QChar passwordChar(QWidget const* widget)
 {
-    return QChar(widget->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr,
-                                            widget));
+    return QChar(
+        widget->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, widget));
 }
 
 // The masked form with '*' standing for the style's password character.
@@ -54,7 +54,8 @@ int rightClickOpensMenu(QWidget* target)
         }
     });
     guard.start(10);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent event(
+        QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(target, &event);
     QTest::qWait(30);
     return popups + (QApplication::activePopupWidget() ? 1 : 0);
@@ -74,6 +75,7 @@ private slots:
     void lineTyping_data();
     void lineTyping();
     void textTyping();
+    void lineClickMovesBothCursors();
     void lineShadowNeverShown();
     void textShadowNeverShown();
     void noMenuNoDrops();
@@ -84,10 +86,14 @@ void TestPasswdEditors::maskLine_data()
 {
     QTest::addColumn<QString>("real");
     QTest::addColumn<QString>("shown"); // '*' for the password character
-    QTest::newRow("password") << "http://joe:secret@host/repo" << "http://joe:******@host/repo";
-    QTest::newRow("no credentials") << "http://host/repo" << "http://host/repo";
-    QTest::newRow("must match whole") << " http://joe:pw@host" << " http://joe:pw@host";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("password") << "http://joe:secret@host/repo"
+                              << "http://joe:******@host/repo";
+    QTest::newRow("no credentials") << "http://host/repo"
+                                    << "http://host/repo";
+    QTest::newRow("must match whole") << " http://joe:pw@host"
+                                      << " http://joe:pw@host";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestPasswdEditors::maskLine()
@@ -110,10 +116,12 @@ void TestPasswdEditors::maskText_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("two lines") << "http://a:pw1@h/x\nftp://b:second@h/y"
                                << "http://a:***@h/x\nftp://b:******@h/y";
-    QTest::newRow("two on a line") << "http://a:p@h http://b:qq@h" << "http://a:*@h http://b:**@h";
+    QTest::newRow("two on a line") << "http://a:p@h http://b:qq@h"
+                                   << "http://a:*@h http://b:**@h";
     QTest::newRow("between plain lines") << "plain\nhttp://a:pw@h\nplain"
                                          << "plain\nhttp://a:**@h\nplain";
-    QTest::newRow("none") << "http://h/x" << "http://h/x";
+    QTest::newRow("none") << "http://h/x"
+                          << "http://h/x";
 }
 
 void TestPasswdEditors::maskText()
@@ -174,9 +182,10 @@ void TestPasswdEditors::lineTyping()
     QTest::keyClicks(edit, typed);
 
     QCOMPARE(edit->realText(), real);
-    QCOMPARE(edit->text(), PasswdLineEdit::masked(real,
-                                                  QRegularExpression(QRegularExpression::anchoredPattern(larder.pattern())),
-                                                  passwordChar(edit)));
+    QCOMPARE(edit->text(),
+        PasswdLineEdit::masked(real,
+            QRegularExpression(QRegularExpression::anchoredPattern(larder.pattern())),
+            passwordChar(edit)));
     QCOMPARE(edit->cursorPosition(), cursor);
     auto* shadow = edit->findChild<QLineEdit*>();
     QVERIFY(shadow);
@@ -207,7 +216,7 @@ void TestPasswdEditors::textTyping()
 
     QCOMPARE(edit->realPlainText(), QStringLiteral("http://a:first@h\nhttp://b:sEEcond@h"));
     QCOMPARE(edit->toPlainText(),
-             expectMasked(QStringLiteral("http://a:*****@h\nhttp://b:*******@h"), edit));
+        expectMasked(QStringLiteral("http://a:*****@h\nhttp://b:*******@h"), edit));
     int const expected = 17 + 12;
     QCOMPARE(edit->textCursor().position(), expected);
     QTextEdit* shadow = nullptr;
@@ -215,6 +224,30 @@ void TestPasswdEditors::textTyping()
         shadow = child;
     QVERIFY(shadow);
     QCOMPARE(shadow->textCursor().position(), expected);
+}
+
+void TestPasswdEditors::lineClickMovesBothCursors()
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* edit = new PasswdLineEdit(larder);
+    layout->addWidget(edit);
+    edit->setRealText(QStringLiteral("http://joe:secret@host"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    edit->setCursorPosition(0);
+    auto* shadow = edit->findChild<QLineEdit*>();
+    shadow->setCursorPosition(0);
+
+    // Inside "http://joe:", where shown and real text agree.
+    int const x = edit->contentsRect().left() + 2
+        + QFontMetrics(edit->font()).horizontalAdvance(QStringLiteral("http:/"));
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(x, edit->height() / 2));
+    QVERIFY(edit->cursorPosition() > 0);
+    QCOMPARE(shadow->cursorPosition(), edit->cursorPosition());
+    int const position = edit->cursorPosition();
+    QTest::keyClicks(edit, QStringLiteral("Q"));
+    QCOMPARE(edit->realText().indexOf(QLatin1Char('Q')), position);
 }
 
 void TestPasswdEditors::lineShadowNeverShown()
