@@ -1,0 +1,1127 @@
+"""Vux's companion script: the package work of Vux, done by dnf.
+
+The engine runs this file as __main__ inside its embedded interpreter, with
+sys.argv = [program, "info"] or [program, "--installroot=DIR", "info"], and
+creates one YumIO object, replaced by a new one on every refresh. Everything
+the script has to say goes back through the engine's callback module yumIOC:
+dnf's log records, sys.stdout and sys.stderr, and repository progress.
+
+doc/companion-script.md describes what the engine expects of this file.
+"""
+
+import atexit
+import calendar
+import fcntl
+import io
+import logging
+import logging.handlers
+import os
+import re
+import sys
+import time
+
+import yumIOC
+
+import rpm
+import dnf
+import dnf.callback
+import dnf.conf
+import dnf.conf.read
+import dnf.const
+import dnf.exceptions
+import dnf.lock
+import dnf.logging
+import dnf.repo
+import dnf.repodict
+import dnf.rpm
+import hawkey
+import libdnf.error
+from dnf.i18n import _
+
+from yum import Errors
+
+
+def usesSqlite():
+    """dnf reads metadata into libsolv, never into SQLite."""
+    return False
+
+
+# ---------------------------------------------------------------------------
+# Credentials in texts
+
+# "/larder?NAME=N&PASSWORD=P&path=" carries the user's credentials in a URL;
+# librepo puts the file it fetches before the query ("/larder/repodata/
+# repomd.xml?name=..."). User information before a host
+# ("scheme://user:password@host") is a credential too.
+_LARDER_RE = re.compile(r"(/larder[^?\s]*\?)([^=&\s]*)=[^&\s]*&([^=&\s]*)=[^&\s]*(&path=)")
+_USERINFO_RE = re.compile(r"(\b[A-Za-z][A-Za-z0-9+.-]*://[^/\s:@]*):[^/\s@]*@")
+MASK = "*****"
+
+
+def maskCredentials(text):
+    """The text with larder names and passwords (and URL passwords) hidden."""
+    if "/larder" in text:
+        text = _LARDER_RE.sub(r"\1\2=%s&\3=%s\4" % (MASK, MASK), text)
+    if "@" in text:
+        text = _USERINFO_RE.sub(r"\1:%s@" % MASK, text)
+    return text
+
+
+# ---------------------------------------------------------------------------
+# Errors
+
+# What dnf, libdnf, hawkey and the operating system raise for expected
+# failures; anything else is a fault of this script and keeps its traceback.
+_EXPECTED = (dnf.exceptions.Error, OSError, RuntimeError, hawkey.Exception,
+             libdnf.error.Error)
+
+
+def _errorText(error):
+    text = str(error)
+    if not text and isinstance(error, OSError) and error.strerror:
+        text = error.strerror
+    return maskCredentials(text or error.__class__.__name__)
+
+
+def _yumError(error, cls=Errors.YumBaseError):
+    """The yum exception of class cls (LockError for dnf's lock errors) that
+    stands for the dnf or system exception error."""
+    if isinstance(error, dnf.exceptions.LockError) and issubclass(Errors.LockError, cls):
+        return Errors.LockError(_errorText(error), getattr(error, "pid", None))
+    return cls(_errorText(error))
+
+
+# ---------------------------------------------------------------------------
+# Logging: dnf's records to the engine, and to dnf's log files with the
+# credentials masked.
+
+logger = logging.getLogger("dnf")
+
+# Counted up while callbacks must not be used (the engine may be gone while an
+# old object is collected).
+_muted = 0
+
+
+def _callbackLevel(levelno):
+    """(callback, level) for a record level: the log window's detail level
+    0 to 10 means what yum's debug level meant."""
+    if levelno >= logging.ERROR:
+        return yumIOC.errorlog, 0
+    if levelno >= logging.WARNING:
+        return yumIOC.errorlog, 1
+    if levelno >= logging.INFO:
+        return yumIOC.log, 2
+    if levelno >= logging.DEBUG:
+        return yumIOC.log, 3
+    if levelno >= dnf.logging.DDEBUG:
+        return yumIOC.log, 7
+    if levelno >= dnf.logging.SUBDEBUG:
+        return yumIOC.log, 8
+    if levelno >= dnf.logging.TRACE:
+        return yumIOC.log, 9
+    return yumIOC.log, 10
+
+
+class _CallbackHandler(logging.Handler):
+    """Hands each record to yumIOC.log or yumIOC.errorlog."""
+
+    def __init__(self):
+        super().__init__(logging.NOTSET)
+        self.setFormatter(logging.Formatter("%(message)s"))
+
+    def emit(self, record):
+        if _muted:
+            return
+        try:
+            text = maskCredentials(self.format(record))
+            callback, level = _callbackLevel(record.levelno)
+            callback(level, text)
+        except Exception:  # a log record must never break an operation
+            pass
+
+
+class _MaskingFormatter(logging.Formatter):
+    def format(self, record):
+        return maskCredentials(super().format(record))
+
+
+def _fileLevel(debuglevel):
+    """dnf's logfilelevel (0 to 10) as a record level, as dnf reads it."""
+    if debuglevel <= 0:
+        return dnf.logging.SUPERCRITICAL
+    table = {1: logging.INFO, 2: logging.INFO, 7: dnf.logging.DDEBUG,
+             8: dnf.logging.SUBDEBUG, 9: dnf.logging.TRACE}
+    if debuglevel in table:
+        return table[debuglevel]
+    if debuglevel <= 6:
+        return logging.DEBUG
+    return dnf.logging.ALL
+
+
+class _Logging:
+    """The process's routing of dnf's loggers, set up once and re-pointed
+    when an object works on another log directory."""
+
+    # logger name -> log file name in the log directory (None: no file)
+    LOGGERS = (("dnf", dnf.const.LOG), ("librepo", dnf.const.LOG_LIBREPO),
+               ("dnf.rpm", dnf.const.LOG_RPM), ("py.warnings", None))
+
+    def __init__(self):
+        self.callbackHandler = _CallbackHandler()
+        self.fileHandlers = []
+        self.logdir = None
+        for name, _file in self.LOGGERS:
+            log = logging.getLogger(name)
+            log.setLevel(dnf.logging.ALL)
+            log.addHandler(self.callbackHandler)
+        # dnf.rpm has its own file; dnf's records reach "dnf" only once.
+        logging.getLogger("dnf.rpm").propagate = False
+        logging.captureWarnings(True)
+        logging.raiseExceptions = False
+
+    def setFiles(self, conf):
+        """Log files in conf.logdir, as dnf would write them. librepo's own
+        file log is left out: it writes URLs, credentials included, from C
+        code where they cannot be masked."""
+        logdir = conf.logdir
+        if logdir == self.logdir:
+            return
+        self.closeFiles()
+        formatter = _MaskingFormatter("%(asctime)s %(levelname)s %(message)s",
+                                      "%Y-%m-%dT%H:%M:%S%z")
+        formatter.converter = time.localtime
+        for name, filename in self.LOGGERS:
+            if filename is None:
+                continue
+            path = os.path.join(logdir, filename)
+            try:
+                os.makedirs(logdir, exist_ok=True)
+                handler = logging.handlers.RotatingFileHandler(
+                    path, maxBytes=conf.log_size, backupCount=conf.log_rotate,
+                    encoding="utf-8")
+            except OSError as error:
+                # Without its log files dnf can still read: say so and go on.
+                logger.warning("%s: %s", path, _errorText(error))
+                continue
+            handler.setFormatter(formatter)
+            if name == "dnf":
+                handler.setLevel(_fileLevel(conf.logfilelevel))
+            logging.getLogger(name).addHandler(handler)
+            self.fileHandlers.append((name, handler))
+        self.logdir = logdir
+
+    def closeFiles(self):
+        for name, handler in self.fileHandlers:
+            logging.getLogger(name).removeHandler(handler)
+            handler.close()
+        self.fileHandlers = []
+        self.logdir = None
+
+
+_logging = None
+
+
+def _setupLogging(conf):
+    global _logging
+    if _logging is None:
+        _logging = _Logging()
+    _logging.setFiles(conf)
+
+
+class _CallbackStream(io.TextIOBase):
+    """sys.stdout or sys.stderr, written through a yumIOC callback."""
+
+    def __init__(self, callbackName):
+        super().__init__()
+        self.callbackName = callbackName
+
+    @property
+    def encoding(self):
+        return "utf-8"
+
+    def writable(self):
+        return True
+
+    def isatty(self):
+        return False
+
+    def write(self, text):
+        if not isinstance(text, str):
+            text = str(text, "utf-8", "replace") if isinstance(text, bytes) else str(text)
+        if text and not _muted:
+            getattr(yumIOC, self.callbackName)(maskCredentials(text))
+        return len(text)
+
+
+def _routeStreams():
+    if not isinstance(sys.stdout, _CallbackStream):
+        sys.stdout = _CallbackStream("stdoutWrite")
+    if not isinstance(sys.stderr, _CallbackStream):
+        sys.stderr = _CallbackStream("stderrWrite")
+
+
+# ---------------------------------------------------------------------------
+# The package manager's lock
+#
+# dnf's locks are files holding the PID of their owner; a live PID other than
+# one's own means "held". dnf takes them per operation (metadata while loading
+# repositories, download, rpmdb for a transaction) and its lock objects unlink
+# the file when they are left. Vux holds all three for as long as it runs, so
+# that no other dnf or Vux process works on the same system meanwhile. The
+# hold belongs to the process, not to a YumIO object or a thread: dnf's own
+# per-operation locks in this process see their own PID and go ahead, and
+# leave the file in place while the hold lasts.
+
+class _Hold:
+    pid = None      # the process that holds (a forked child does not)
+    targets = ()    # lock file paths
+
+
+def _holding(target):
+    return _Hold.pid == os.getpid() and target in _Hold.targets
+
+
+_DnfProcessLock = getattr(dnf.lock, "_vuxDnfProcessLock", dnf.lock.ProcessLock)
+dnf.lock._vuxDnfProcessLock = _DnfProcessLock
+
+
+class _ProcessLock(_DnfProcessLock):
+    """dnf's lock, except that leaving it keeps the file while Vux holds it."""
+
+    def __exit__(self, *excArgs):
+        if self.count == 1 and _holding(self.target):
+            self._unlock_thread()
+            return None
+        return super().__exit__(*excArgs)
+
+
+dnf.lock.ProcessLock = _ProcessLock
+
+
+def _lockTargets(conf):
+    """(path, description) of dnf's lock files for this configuration."""
+    locks = (dnf.lock.build_metadata_lock(conf.cachedir, True),
+             dnf.lock.build_download_lock(conf.cachedir, True),
+             dnf.lock.build_rpmdb_lock(conf.persistdir, True))
+    return [(lock.target, lock.description) for lock in locks]
+
+
+def _tryLock(target, pid):
+    """dnf's protocol: pid when taken (or ours already), the owner's pid
+    when held by another live process, -1 when the file is busy."""
+    fd = os.open(target, os.O_CREAT | os.O_RDWR, 0o644)
+    try:
+        try:
+            fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        except BlockingIOError:
+            return -1
+        old = os.read(fd, 20)
+        if old:
+            try:
+                oldPid = int(old)
+            except ValueError:
+                raise Errors.LockError(
+                    _('Malformed lock file found: %s.\n'
+                      'Ensure no other dnf/yum process is running and '
+                      'remove the lock file manually or run '
+                      'systemd-tmpfiles --remove dnf.conf.') % target)
+            if oldPid == pid:
+                return pid
+            if os.access("/proc/%d/stat" % oldPid, os.F_OK):
+                return oldPid
+        os.lseek(fd, 0, os.SEEK_SET)
+        os.ftruncate(fd, 0)
+        os.write(fd, str(pid).encode("utf-8"))
+        return pid
+    finally:
+        os.close(fd)
+
+
+def _unlockFile(target, pid):
+    """Remove a lock file only while it is ours."""
+    try:
+        fd = os.open(target, os.O_RDWR)
+    except FileNotFoundError:
+        return
+    try:
+        fcntl.flock(fd, fcntl.LOCK_EX)
+        content = os.read(fd, 20)
+        try:
+            owner = int(content)
+        except ValueError:
+            return
+        if owner == pid and os.fstat(fd).st_ino == os.stat(target).st_ino:
+            os.unlink(target)
+    finally:
+        os.close(fd)
+
+
+def _takeHold(targets):
+    pid = os.getpid()
+    if _Hold.pid == pid and set(_Hold.targets) == set(t for t, _d in targets):
+        return
+    _releaseHold()
+    taken = []
+    try:
+        for target, description in targets:
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            owner = -1
+            for _attempt in range(200):
+                owner = _tryLock(target, pid)
+                if owner != -1:
+                    break
+                time.sleep(0.01)
+            if owner == -1:
+                raise Errors.LockError("%s lock file %s is busy" % (description, target))
+            if owner != pid:
+                raise Errors.LockError("%s already locked by %d" % (description, owner),
+                                       owner)
+            taken.append(target)
+    except OSError as error:
+        for target in taken:
+            _unlockFile(target, pid)
+        raise Errors.LockError(_errorText(error)) from error
+    except Errors.LockError:
+        for target in taken:
+            _unlockFile(target, pid)
+        raise
+    _Hold.pid = pid
+    _Hold.targets = tuple(taken)
+
+
+def _releaseHold():
+    if _Hold.pid != os.getpid():
+        _Hold.pid, _Hold.targets = None, ()
+        return
+    targets = _Hold.targets
+    _Hold.pid, _Hold.targets = None, ()
+    failures = []
+    for target in targets:
+        try:
+            _unlockFile(target, os.getpid())
+        except OSError as error:
+            failures.append(_errorText(error))
+    if failures:
+        raise Errors.LockError("\n".join(failures))
+
+
+def _releaseAtExit():
+    try:
+        _releaseHold()
+    except Errors.LockError:
+        pass
+
+
+atexit.register(_releaseAtExit)
+
+
+# ---------------------------------------------------------------------------
+# Repository progress: five acts per repository (mirror list, repomd,
+# download, convert, read), see doc/companion-script.md.
+
+class _RepoMeter(dnf.callback.DownloadProgress):
+    """Turns librepo's reports for one repository's metadata into the
+    engine's download acts.
+
+    librepo reports (total, done) of the file it fetches: the mirror list
+    first (when there is one), repomd.xml next, then the rest of the
+    metadata with a total that grows as files join. A report with another
+    total after a complete file, or after a zero report, is the next file."""
+
+    def __init__(self, repo):
+        super().__init__()
+        self.repoid = repo.id
+        origin = ""
+        for url in list(repo.baseurl or []) + [repo.metalink or "", repo.mirrorlist or ""]:
+            if url:
+                origin = url
+                break
+        self.origin = maskCredentials(origin).rstrip("/") or "repository"
+        self.files = (["metalink.xml"] if repo.metalink or repo.mirrorlist else []) \
+            + ["repomd.xml", "primary.xml.gz"]
+        self.phase = -1
+        self.size = 0
+        self.done = 0
+        self.boundary = False
+
+    def _startAct(self, size):
+        name = self.files[self.phase]
+        url = "%s/%s/%s" % (self.origin, self.repoid, name)
+        yumIOC.collectGrabMeterStart(url, name, "%s/%s" % (self.repoid, name), size, None)
+        self.size = size
+        self.done = 0
+        self.boundary = False
+
+    def _endAct(self):
+        if self.phase >= 0 and self.size:
+            yumIOC.collectGrabMeterEnd(self.done)
+        self.size = 0
+
+    def start(self, total_files, total_size, total_drpms=0):
+        pass
+
+    def progress(self, payload, done):
+        total = int(payload.download_size or 0)
+        done = int(done or 0)
+        if total <= 0:
+            if self.size and self.done >= self.size:
+                self.boundary = True
+            return
+        last = len(self.files) - 1
+        if self.phase < 0:
+            self.phase = 0
+            self._startAct(total)
+        elif total != self.size or self.boundary:
+            if self.phase < last and (self.done >= self.size or self.boundary):
+                self._endAct()
+                self.phase += 1
+                self._startAct(total)
+            elif total != self.size:
+                # The same file with another total, or the rest of the
+                # metadata growing: the act starts again with the new size.
+                self._startAct(total)
+            else:
+                self.boundary = False
+        if done != self.done:
+            self.done = done
+            yumIOC.collectGrabMeterUpdate(done)
+
+    def end(self, payload, status, msg):
+        self._endAct()
+
+    def finish(self):
+        self._endAct()
+
+
+def _reportRead(repoid):
+    """The convert and read acts of a repository whose data is in the sack."""
+    yumIOC.collectProgress(0, 1, "MD Read")
+    yumIOC.collectProgress(1, 1, "MD Read")
+    yumIOC.collectProgress(-1, -1, repoid)
+
+
+# ---------------------------------------------------------------------------
+# Package adapters
+
+def _pkgKey(pkg):
+    return (pkg.name, pkg.epoch, pkg.version, pkg.release, pkg.arch, pkg.reponame)
+
+
+class _SackView:
+    """Finds the packages of the adapters in the current sack.
+
+    Adapters keep only a package's identity; whatever they are asked is read
+    from the sack of the latest load, which after collectOtherData() is
+    another sack than the one they were made from."""
+
+    def __init__(self, base):
+        self.base = base
+        self.generation = 0
+        self.packages = {}
+        self.complete = False
+        self.ts = None
+
+    def newGeneration(self):
+        self.generation += 1
+        self.packages = {}
+        self.complete = False
+
+    def add(self, pkg):
+        key = _pkgKey(pkg)
+        self.packages[key] = pkg
+        return key
+
+    def lookup(self, key):
+        pkg = self.packages.get(key)
+        if pkg is None and not self.complete:
+            sack = self.base.sack
+            if sack is not None:
+                for candidate in sack.query():
+                    self.packages.setdefault(_pkgKey(candidate), candidate)
+                self.complete = True
+                pkg = self.packages.get(key)
+        return pkg
+
+    def header(self, name, rpmdbid, evra):
+        if self.ts is None:
+            # Reading headers needs no signature or digest checks.
+            self.ts = rpm.TransactionSet(self.base.conf.installroot)
+            self.ts.setVSFlags(rpm.RPMVSF_MASK_NOSIGNATURES | rpm.RPMVSF_MASK_NODIGESTS)
+
+        def matches(hdr):
+            return hdr[rpm.RPMTAG_NAME] == name and (
+                hdr[rpm.RPMTAG_EPOCH] or 0, hdr[rpm.RPMTAG_VERSION], hdr[rpm.RPMTAG_RELEASE],
+                hdr[rpm.RPMTAG_ARCH]) == evra
+
+        try:
+            # By its place in the database first, by name when that moved.
+            for hdr in self.ts.dbMatch(rpm.RPMDBI_PACKAGES, rpmdbid):
+                if matches(hdr):
+                    return hdr
+            for hdr in self.ts.dbMatch(rpm.RPMTAG_NAME, name):
+                if matches(hdr):
+                    return hdr
+        except (rpm.error, TypeError) as error:
+            logger.debug("rpm database lookup of %s failed: %s", name, error)
+        return None
+
+    def close(self):
+        if self.ts is not None:
+            self.ts.closeDB()
+            self.ts = None
+        self.packages = {}
+        self.complete = True
+
+
+_FLAGS = {"=": "EQ", "<": "LT", "<=": "LE", ">": "GT", ">=": "GE"}
+_RELDEP_RE = re.compile(r"^(\S+) (<=|>=|=|<|>) (\S+)$")
+_PRCO = ("provides", "requires", "conflicts", "obsoletes")
+
+
+def _splitEvr(evr):
+    """(epoch, version, release) of an rpm version text, as yum split it:
+    epoch "0" when absent, release None when absent."""
+    colon = evr.find(":")
+    epoch = evr[:colon] if colon != -1 else "0"
+    rest = evr[colon + 1:]
+    dash = rest.find("-")
+    version = rest[:dash] if dash != -1 else rest
+    release = rest[dash + 1:] if dash != -1 else None
+    return (epoch or "0", version or None, release)
+
+
+def _prcoTuple(reldep):
+    text = str(reldep)
+    match = _RELDEP_RE.match(text)
+    if not match:
+        return (text, None, (None, None, None))
+    return (match.group(1), _FLAGS[match.group(2)], _splitEvr(match.group(3)))
+
+
+def _text(value):
+    if value is None:
+        return None
+    if isinstance(value, bytes):
+        return value.decode("utf-8", "replace")
+    return str(value)
+
+
+class Package:
+    """A repository package as the engine reads it."""
+
+    __slots__ = ("_view", "_key", "name", "arch", "epoch", "version", "release",
+                 "repoid", "size")
+
+    SIMPLE = {"summary": "summary", "description": "description", "group": "group",
+              "vendor": "vendor", "relativepath": "location", "sourcerpm": "sourcerpm",
+              "license": "license", "packager": "packager", "url": "url"}
+
+    def __init__(self, view, pkg):
+        self._view = view
+        self._key = view.add(pkg)
+        self.name = pkg.name
+        self.arch = pkg.arch
+        self.epoch = pkg.epoch
+        self.version = pkg.version
+        self.release = pkg.release
+        self.repoid = pkg.reponame
+        self.size = int(pkg.downloadsize or 0)
+
+    def __repr__(self):
+        return "<%s %s %s>" % (self.__class__.__name__, self.nevra(), self.repoid)
+
+    def _pkg(self):
+        return self._view.lookup(self._key)
+
+    def nevra(self):
+        return "%s-%s.%s" % (self.name, self.printVer(), self.arch)
+
+    def printVer(self):
+        if self.epoch:
+            return "%s:%s-%s" % (self.epoch, self.version, self.release)
+        return "%s-%s" % (self.version, self.release)
+
+    @property
+    def pkgtup(self):
+        return (self.name, self.arch, str(self.epoch), self.version, self.release)
+
+    def returnSimple(self, key):
+        if key == "repoid":
+            return self.repoid
+        if key == "buildtime":
+            pkg = self._pkg()
+            return int(pkg.buildtime or 0) if pkg is not None else 0
+        if key == "buildhost":
+            return self._buildhost()
+        attr = self.SIMPLE[key]
+        pkg = self._pkg()
+        return _text(getattr(pkg, attr, None)) if pkg is not None else None
+
+    def _buildhost(self):
+        return None  # not in the repository metadata dnf reads
+
+    def returnPrco(self, prcotype, printable=False):
+        pkg = self._pkg()
+        if pkg is None or prcotype not in _PRCO:
+            return []
+        reldeps = getattr(pkg, prcotype)
+        if printable:
+            return [str(reldep) for reldep in reldeps]
+        return [_prcoTuple(reldep) for reldep in reldeps]
+
+    @property
+    def prco(self):
+        return {prcotype: self.returnPrco(prcotype) for prcotype in _PRCO}
+
+    def returnFileEntries(self, ftype="file", primary_only=False):
+        if ftype != "file":
+            return []  # dnf keeps paths without their kind
+        pkg = self._pkg()
+        return list(pkg.files) if pkg is not None else []
+
+    @property
+    def files(self):
+        return {"file": self.returnFileEntries("file")}
+
+    def returnChangelog(self):
+        pkg = self._pkg()
+        if pkg is None:
+            return []
+        result = []
+        for entry in pkg.changelogs:
+            stamp = entry.get("timestamp")
+            seconds = calendar.timegm(stamp.timetuple()) if stamp is not None else 0
+            result.append((seconds, _text(entry.get("author")) or "",
+                           _text(entry.get("text")) or ""))
+        return result
+
+    @property
+    def changelog(self):
+        return self.returnChangelog()
+
+    def localPkg(self):
+        pkg = self._pkg()
+        try:
+            return pkg.localPkg() if pkg is not None else None
+        except (KeyError, AttributeError, TypeError):
+            return None
+
+    def localHdr(self):
+        # dnf keeps no header cache: where yum would have kept the header.
+        pkg = self._pkg()
+        try:
+            pkgdir = pkg.repo.cache_pkgdir()
+        except (KeyError, AttributeError, TypeError):
+            return None
+        base = os.path.basename(pkg.location or "")
+        if base.endswith(".rpm"):
+            base = base[:-4]
+        return os.path.join(os.path.dirname(pkgdir), "headers", base + ".hdr")
+
+
+class InstalledPackage(Package):
+    """An installed package: "installed" as its repository, its installed
+    size, and its header from the root's rpm database as hdr."""
+
+    __slots__ = ("_rpmdbid", "_hdr")
+
+    def __init__(self, view, pkg):
+        super().__init__(view, pkg)
+        self.repoid = "installed"
+        self.size = int(pkg.installsize or 0)
+        self._rpmdbid = pkg.rpmdbid
+        self._hdr = None
+
+    @property
+    def hdr(self):
+        if self._hdr is None:
+            self._hdr = self._view.header(
+                self.name, self._rpmdbid,
+                (self.epoch, self.version, self.release, self.arch))
+            if self._hdr is None:
+                raise AttributeError("%s is no longer in the rpm database" % self.nevra())
+        return self._hdr
+
+    def _buildhost(self):
+        try:
+            return _text(self.hdr[rpm.RPMTAG_BUILDHOST])
+        except AttributeError:
+            return None
+
+    def localPkg(self):
+        return None
+
+    def localHdr(self):
+        return None
+
+
+class Group:
+    """A comps group as the engine reads it."""
+
+    def __init__(self, group, installed):
+        self.groupid = group.id
+        self.name = group.ui_name or group.name or group.id
+        self.user_visible = bool(group.visible)
+        self.installed = bool(installed)
+        self.mandatory_packages = {p.name: 1 for p in group.mandatory_packages}
+        self.default_packages = {p.name: 1 for p in group.default_packages}
+        self.optional_packages = {p.name: 1 for p in group.optional_packages}
+        self.conditional_packages = {p.name: p.requires for p in group.conditional_packages}
+
+    def __repr__(self):
+        return "<Group %s>" % self.groupid
+
+
+class PackageLists:
+    """collectAll()'s result."""
+
+    def __init__(self, installed, available):
+        self.installed = installed
+        self.available = available
+
+
+# ---------------------------------------------------------------------------
+# The script object
+
+class RepoDict(dnf.repodict.RepoDict):
+    """dnf's repositories, with the names the engine uses."""
+
+    @property
+    def repos(self):
+        return self
+
+    def _get(self, repoid):
+        repo = self.get(repoid)
+        if repo is None:
+            raise Errors.RepoError(_("Unknown repo: '%s'") % repoid)
+        return repo
+
+    def enableRepo(self, repoid):
+        self._get(repoid).enable()
+
+    def disableRepo(self, repoid):
+        self._get(repoid).disable()
+
+
+def _installRoot(argv):
+    root = "/"
+    args = list(argv[1:])
+    while args:
+        arg = args.pop(0)
+        if arg.startswith("--installroot="):
+            root = arg[len("--installroot="):]
+        elif arg == "--installroot" and args:
+            root = args.pop(0)
+    return os.path.abspath(root) if root else "/"
+
+
+def _inRoot(root, path):
+    return os.path.join(root, path.lstrip("/"))
+
+
+def _mainConfigFile(root):
+    preferred = _inRoot(root, "/etc/yum/yum.conf")
+    return preferred if os.path.exists(preferred) else _inRoot(root, "/etc/yum.conf")
+
+
+_DEFAULT_REPOSDIRS = ("/etc/yum.repos.d", "/etc/yum/repos.d")
+
+_HEADER_FILES = r"^[A-Za-z0-9\-_.:]+-[0-9a-fA-F]{16}/headers/.+\.hdr$"
+
+
+class YumIO(dnf.Base):
+    """dnf for Vux's engine: see doc/companion-script.md."""
+
+    def __init__(self):
+        self._view = None
+        self._extraTypes = set()
+        try:
+            conf = self._readConfiguration(_installRoot(sys.argv))
+            _setupLogging(conf)
+            _routeStreams()
+            super().__init__(conf)
+            self._repos = RepoDict()
+            self._view = _SackView(self)
+            self._lockTargets = _lockTargets(conf)
+            self.read_all_repos()
+            self._expireMarkedRepos()
+        except _EXPECTED as error:
+            text = _errorText(error)
+            logger.critical(_("Config error: %s"), text)
+            raise SystemExit(text) from error
+
+    @staticmethod
+    def _readConfiguration(root):
+        conf = dnf.conf.Conf()
+        conf.installroot = root
+        path = _mainConfigFile(root)
+        conf.config_file_path = path
+        if os.path.exists(path):
+            conf.read(path, priority=dnf.conf.PRIO_MAINCONFIG)
+        if conf._get_priority("reposdir") > dnf.conf.PRIO_DEFAULT:
+            reposdirs = list(conf.reposdir)
+        else:
+            reposdirs = list(_DEFAULT_REPOSDIRS)
+        conf.reposdir = [_inRoot(root, d) for d in reposdirs]
+        conf.substitutions.update_from_etc(root, varsdir=conf.varsdir)
+        if conf.releasever is None:
+            try:
+                releasever = dnf.rpm.detect_releasever(root)
+            except dnf.exceptions.Error as error:
+                logger.debug("release version not found: %s", error)
+                releasever = None
+            if releasever is not None:
+                conf.releasever = releasever
+        for option in ("cachedir", "logdir", "persistdir"):
+            conf.prepend_installroot(option)
+        # Contention for dnf's locks must become an error, never a wait.
+        conf.exit_on_lock = True
+        conf.yumvar = dict(conf.substitutions)
+        return conf
+
+    def _expireMarkedRepos(self):
+        # As dnf's command line does: repositories marked by "clean
+        # expire-cache" check their metadata again.
+        self._activate_persistor()
+        expired = self._repo_persistor.get_expired_repos()
+        for repoid in (expired if expired is not None else list(self.repos.keys())):
+            repo = self.repos.get(repoid)
+            if repo is not None:
+                repo._repo.expire()
+
+    def __del__(self):
+        global _muted
+        _muted += 1
+        try:
+            super().__del__()
+        except Exception:
+            pass
+        finally:
+            _muted -= 1
+
+    # -- lock ---------------------------------------------------------------
+
+    def lock(self):
+        _takeHold(self._lockTargets)
+
+    def unlock(self):
+        _releaseHold()
+
+    # -- repositories -------------------------------------------------------
+
+    def _add_repo_to_sack(self, repo):
+        # dnf's per-repository step of fill_sack(), with the progress acts.
+        self._loadingRepo = repo.id
+        meter = _RepoMeter(repo)
+        repo.set_progress_bar(meter)
+        try:
+            repo.load()
+        finally:
+            meter.finish()
+            repo.set_progress_bar(None)
+        yumIOC.collectProgress(0, 1, "MD Read")
+        super()._add_repo_to_sack(repo)
+        yumIOC.collectProgress(1, 1, "MD Read")
+        yumIOC.collectProgress(-1, -1, repo.id)
+
+    def _loadSack(self):
+        self._loadingRepo = None
+        try:
+            self.fill_sack(load_system_repo="auto", load_available_repos=True)
+        except _EXPECTED as error:
+            text = _errorText(error)
+            repoid = self._loadingRepo
+            if repoid and repoid not in text:
+                text = "%s: %s" % (repoid, text)
+            raise Errors.RepoError(text) from error
+        finally:
+            self._loadingRepo = None
+        self._view.newGeneration()
+
+    def setupRepos(self):
+        self._loadSack()
+
+    def setupTs(self):
+        if self.sack is None:
+            raise Errors.YumBaseError("The repositories have not been read.")
+
+    def _reload(self, extraType):
+        """Read the metadata again, now with extraType too.
+
+        A repository object loads once; new ones, made from the same
+        configuration and keeping this run's enabled flags, fetch what the
+        cache lacks. When that fails, the previous load stays in use."""
+        self._extraTypes.add(extraType)
+        enabled = {repoid: bool(repo.enabled) for repoid, repo in dict.items(self._repos)}
+        fresh = {}
+        try:
+            for repo in dnf.conf.read.RepoReader(self.conf, None):
+                if repo.id not in enabled or repo.id in fresh:
+                    continue
+                if enabled[repo.id]:
+                    repo.enable()
+                else:
+                    repo.disable()
+                repo.load_metadata_other = "other" in self._extraTypes
+                fresh[repo.id] = repo
+        except _EXPECTED as error:
+            self._extraTypes.discard(extraType)
+            raise _yumError(error) from error
+        types = getattr(self.conf, "optional_metadata_types", None)
+        if "filelists" in self._extraTypes and types is not None and "filelists" not in types:
+            self.conf.optional_metadata_types = list(types) + ["filelists"]
+        previous = (self._sack, self._goal, dict(dict.items(self._repos)))
+        dict.clear(self._repos)
+        dict.update(self._repos, fresh)
+        try:
+            self._loadSack()
+        except Errors.RepoError as error:
+            self._extraTypes.discard(extraType)
+            self._sack, self._goal, repos = previous
+            dict.clear(self._repos)
+            dict.update(self._repos, repos)
+            raise Errors.YumBaseError(error.value) from error
+
+    def _fileListsLoaded(self):
+        # dnf before optional_metadata_types always loads file lists.
+        types = getattr(self.conf, "optional_metadata_types", None)
+        return types is None or "filelists" in types or "filelists" in self._extraTypes
+
+    def collectFileLists(self):
+        if self._fileListsLoaded():
+            for repo in self.repos.iter_enabled():
+                _reportRead(repo.id)
+            return
+        self._reload("filelists")
+
+    def collectOtherData(self):
+        if "other" in self._extraTypes:
+            for repo in self.repos.iter_enabled():
+                _reportRead(repo.id)
+            return
+        self._reload("other")
+
+    # -- packages -----------------------------------------------------------
+
+    def _query(self):
+        if self.sack is None:
+            raise Errors.YumBaseError("The repositories have not been read.")
+        return self.sack.query()
+
+    def collectUpdates(self):
+        try:
+            updates = self._query().filterm(upgrades_by_priority=True).latest().run()
+            return [Package(self._view, pkg) for pkg in updates]
+        except _EXPECTED as error:
+            raise _yumError(error) from error
+
+    def collectAll(self):
+        # As "dnf list --all" sorts them.
+        try:
+            query = self._query()
+            installed = list(query.installed())
+            newest = {}
+            pkgtups = set()
+            for pkg in installed:
+                pkgtups.add(pkg.pkgtup)
+                key = (pkg.name, pkg.arch)
+                if key not in newest or pkg.evr_gt(newest[key]):
+                    newest[key] = pkg
+            available = []
+            for pkg in query.available().filterm(latest_per_arch_by_priority=True):
+                if pkg.pkgtup in pkgtups:
+                    continue
+                old = newest.get((pkg.name, pkg.arch))
+                if old is None or pkg.evr_gt(old):
+                    available.append(pkg)
+            return PackageLists([InstalledPackage(self._view, pkg) for pkg in installed],
+                                [Package(self._view, pkg) for pkg in available])
+        except _EXPECTED as error:
+            raise _yumError(error) from error
+
+    # -- groups -------------------------------------------------------------
+
+    def setupTsGroup(self):
+        try:
+            comps = self.read_comps(arch_filter=True)
+        except _EXPECTED as error:
+            raise _yumError(error, Errors.GroupsError) from error
+        if not comps.groups:
+            raise Errors.GroupsError("No Groups Available")
+
+    def collectGroupInfo(self):
+        if self._comps is None:
+            return []
+        result = []
+        for group in self._comps.groups_iter():
+            try:
+                installed = self.history.group.get(group.id) is not None
+            except _EXPECTED as error:
+                logger.warning("%s: %s", group.id, _errorText(error))
+                installed = False
+            result.append(Group(group, installed))
+        return result
+
+    # -- clean-up -----------------------------------------------------------
+
+    def flush(self):
+        if self._view is not None:
+            self._view.close()
+        self.close()
+
+    def _clean(self, patterns, what):
+        """Remove the cache files matching patterns: (code, [messages])."""
+        cachedir = self.conf.cachedir
+        messages = []
+        failures = []
+        count = 0
+        locks = (dnf.lock.build_metadata_lock(cachedir, True),
+                 dnf.lock.build_download_lock(cachedir, True),
+                 dnf.lock.build_rpmdb_lock(self.conf.persistdir, True))
+        try:
+            with locks[0], locks[1], locks[2]:
+                regexps = [re.compile(p) for p in patterns]
+                walkErrors = []
+                for top, _dirs, files in os.walk(cachedir, onerror=walkErrors.append):
+                    for name in files:
+                        relative = os.path.normpath(
+                            os.path.join(os.path.relpath(top, cachedir), name))
+                        if not any(r.match(relative) for r in regexps):
+                            continue
+                        path = os.path.join(top, name)
+                        try:
+                            os.unlink(path)
+                            count += 1
+                            logger.log(dnf.logging.DDEBUG, _("Removing file %s"), path)
+                        except FileNotFoundError:
+                            pass
+                        except OSError as error:
+                            failures.append("%s: %s" % (path, error.strerror or error))
+                for error in walkErrors:
+                    if not isinstance(error, FileNotFoundError):
+                        failures.append(_errorText(error))
+        except _EXPECTED as error:
+            failures.append(_errorText(error))
+        messages.append("%d %s %s removed" % (count, what, "file" if count == 1 else "files"))
+        for line in messages:
+            logger.info(line)
+        for line in failures:
+            logger.error(line)
+        return (1 if failures else 0, messages + failures)
+
+    def cleanHeaders(self):
+        return self._clean([_HEADER_FILES], "header")
+
+    def cleanPackages(self):
+        return self._clean([dnf.repo.CACHE_FILES["packages"]], "package")
+
+    def cleanMetadata(self):
+        return self._clean([dnf.repo.CACHE_FILES["metadata"], dnf.repo.CACHE_FILES["dbcache"]],
+                           "metadata")
+
+    def cleanPickles(self):
+        # dnf's counterpart of yum's pickled metadata is libsolv's cache.
+        return self._clean([dnf.repo.CACHE_FILES["dbcache"]], "cache")
+
+    def usesPresto(self):
+        return bool(self.conf.deltarpm)
