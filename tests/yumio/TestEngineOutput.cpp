@@ -1,0 +1,355 @@
+#include "python/PythonHeaders.h"
+
+#include "python/PyRef.h"
+#include "support/ModalAnswerer.h"
+#include "support/StandinShare.h"
+#include "widgets/HProgressBar.h"
+#include "yumio/YumIO.h"
+#include "yumio/YumIOCapturers.h"
+
+#include <QThread>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+class TestAccess
+{
+public:
+    static PyObject* eval(YumIO& engine, char const* expression)
+    {
+        return engine.pyr(expression);
+    }
+    static void py(YumIO& engine, char const* code) { engine.py(code); }
+    static quint64 sizeOf(YumIO& engine, PyObject* package) { return engine.sizeOf(package); }
+    static QString simpleString(YumIO& engine, PyObject* package, char const* key)
+    {
+        return engine.simpleString(package, key);
+    }
+    static QString rest(YumIO& engine) { return engine.stdoutRest; }
+    static void capture(YumIO& engine, std::function<void()> const& work)
+    {
+        YumIOCapturers capturers(&engine);
+        work();
+    }
+    // A framed call that fails as the script's calls do.
+    static bool framedFailure(YumIO& engine, char const* code)
+    {
+        engine.pyExceptStart();
+        PyObject* error = engine.pyLookup("yum.Errors.YumBaseError");
+        engine.pyExceptExpect(error);
+        PyRef result = PyRef::steal(engine.pyr(code));
+        bool const failed = engine.pyExceptMatches(result.get(), error);
+        if (failed)
+            engine.pythonExceptionV(QStringLiteral("Unable to do it"));
+        engine.pyExceptClear();
+        return failed;
+    }
+};
+
+namespace {
+
+QList<Log::Entry> entriesFrom(YumIO& engine, int first)
+{
+    QMutexLocker locker(&engine.logEntries());
+    return engine.logEntries().mid(first);
+}
+
+int logSize(YumIO& engine)
+{
+    QMutexLocker locker(&engine.logEntries());
+    return engine.logEntries().size();
+}
+
+QStringList texts(QList<Log::Entry> const& entries)
+{
+    QStringList result;
+    for (Log::Entry const& entry : entries)
+        result.append(entry.text);
+    return result;
+}
+
+} // namespace
+
+// What reaches the log and the dialogs: stream and log assembly, captured
+// descriptors, conversions of script values, and failure reports.
+class TestEngineOutput : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void streamLines();
+    void logMessages_data();
+    void logMessages();
+    void callbacksCheckTheirArguments();
+    void bytesFormat_data();
+    void bytesFormat();
+    void timeFormats();
+    void larderMasking_data();
+    void larderMasking();
+    void packageValues();
+    void failureReportShowsLoggedErrors();
+    void capturedDescriptors();
+
+private:
+    StandinEngine* standin = nullptr;
+    ModalAnswerer* answerer = nullptr;
+    YumIO* engine = nullptr;
+};
+
+void TestEngineOutput::initTestCase()
+{
+    standin = new StandinEngine;
+    answerer = &standin->answerer;
+    engine = &standin->engine;
+    QVERIFY(engine->initialize());
+}
+
+void TestEngineOutput::cleanupTestCase()
+{
+    delete standin;
+}
+
+void TestEngineOutput::streamLines()
+{
+    int const first = logSize(*engine);
+    engine->writeStdout(QStringLiteral("abc"));
+    QCOMPARE(logSize(*engine), first);
+    engine->writeStdout(QStringLiteral("def\nghi"));
+    QCOMPARE(texts(entriesFrom(*engine, first)), QStringList{QStringLiteral("abcdef")});
+    QCOMPARE(TestAccess::rest(*engine), QStringLiteral("ghi"));
+    engine->writeStdout(QStringLiteral("\n\n"));
+    QCOMPARE(texts(entriesFrom(*engine, first)),
+             (QStringList{QStringLiteral("abcdef"), QStringLiteral("ghi"), QString()}));
+    QCOMPARE(entriesFrom(*engine, first).first().kind, Log::Output);
+
+    // The script's standard error arrives through its callback.
+    Python::PyGILStateWrapper lock(true);
+    int const errors = logSize(*engine);
+    TestAccess::py(*engine, "import yumIOC\n"
+                            "yumIOC.stderrWrite('Traceback\\n  line')\n"
+                            "yumIOC.stderrWrite(' one\\n')\n");
+    QList<Log::Entry> const written = entriesFrom(*engine, errors);
+    QCOMPARE(texts(written), (QStringList{QStringLiteral("Traceback"), QStringLiteral("  line one")}));
+    QCOMPARE(written.last().kind, Log::Error);
+}
+
+void TestEngineOutput::logMessages_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("one line") << "plain" << QStringList{"plain"};
+    QTest::newRow("error number on a line of its own")
+        << "Cannot open: [Errno 2] No such file"
+        << QStringList{"Cannot open:", "[Errno 2] No such file"};
+    QTest::newRow("ends with a newline") << "done\n" << QStringList{"done", ""};
+    QTest::newRow("transaction line is logged")
+        << "TSINFO: Marking foo as install" << QStringList{"TSINFO: Marking foo as install"};
+}
+
+void TestEngineOutput::logMessages()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    int const first = logSize(*engine);
+    engine->log(Log::Message, 4, text);
+    QList<Log::Entry> const logged = entriesFrom(*engine, first);
+    QCOMPARE(texts(logged), lines);
+    for (Log::Entry const& entry : logged)
+        QVERIFY(entry.kind == Log::Message && entry.level == 4);
+}
+
+void TestEngineOutput::callbacksCheckTheirArguments()
+{
+    Python::PyGILStateWrapper lock(true);
+    int const first = logSize(*engine);
+    // A tuple that does not parse raises in the script and logs nothing.
+    TestAccess::py(*engine, "import yumIOC\n"
+                            "yumIOC.log(3, 'fine')\n"
+                            "badCalls = []\n"
+                            "for call in (lambda: yumIOC.log('level', 'text'),\n"
+                            "             lambda: yumIOC.errorlog(1),\n"
+                            "             lambda: yumIOC.stdoutWrite(5),\n"
+                            "             lambda: yumIOC.collectProgress(1, 2),\n"
+                            "             lambda: yumIOC.collectGrabMeterUpdate('x')):\n"
+                            "    try:\n"
+                            "        call()\n"
+                            "    except TypeError:\n"
+                            "        badCalls.append('TypeError')\n");
+    PyRef bad = PyRef::steal(TestAccess::eval(*engine, "len(badCalls)"));
+    QCOMPARE(PyLong_AsLong(bad.get()), 5L);
+    QCOMPARE(texts(entriesFrom(*engine, first)), QStringList{QStringLiteral("fine")});
+    QCOMPARE(answerer->answered(), 0);
+}
+
+void TestEngineOutput::bytesFormat_data()
+{
+    QTest::addColumn<quint64>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nothing") << Q_UINT64_C(0) << "0b";
+    QTest::newRow("999") << Q_UINT64_C(999) << "999b";
+    QTest::newRow("1000 is already Kb") << Q_UINT64_C(1000) << "1.0Kb";
+    QTest::newRow("1536") << Q_UINT64_C(1536) << "1.5Kb";
+    QTest::newRow("9.96 has no decimal") << Q_UINT64_C(10200) << "10Kb";
+    QTest::newRow("1024000") << Q_UINT64_C(1024000) << "1.0Mb";
+    QTest::newRow("20 MiB") << Q_UINT64_C(20971520) << "20Mb";
+    QTest::newRow("largest") << Q_UINT64_C(18446744073709551615) << "16Eb";
+}
+
+void TestEngineOutput::bytesFormat()
+{
+    QFETCH(quint64, bytes);
+    QTEST(YumIO::bytesFormat(bytes), "text");
+}
+
+void TestEngineOutput::timeFormats()
+{
+    // CTest runs the tests with TZ=UTC.
+    QCOMPARE(YumIO::timeFormat(0), QStringLiteral("Thu Jan  1 00:00:00 1970"));
+    QCOMPARE(YumIO::dateFormat(0), QStringLiteral("Thu Jan  1 1970"));
+    QCOMPARE(YumIO::dateFormat(1700000000), QStringLiteral("Tue Nov 14 2023"));
+    // Formatting on two threads at once gives each its own text.
+    QString other;
+    QThread* thread = QThread::create([&other] {
+        for (int i = 0; i < 2000; ++i)
+            other = YumIO::timeFormat(86400);
+    });
+    thread->start();
+    bool same = true;
+    for (int i = 0; i < 2000; ++i)
+        same = same && YumIO::timeFormat(0) == QLatin1String("Thu Jan  1 00:00:00 1970");
+    thread->wait();
+    delete thread;
+    QVERIFY(same);
+    QCOMPARE(other, QStringLiteral("Fri Jan  2 00:00:00 1970"));
+}
+
+void TestEngineOutput::larderMasking_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("masked");
+    QTest::newRow("larder URL")
+        << "http://h/larder?name=joe&password=pw&path=/base/"
+        << "http://h/larder?name=***&password=***&path=/base/";
+    QTest::newRow("path put before the query by the downloader")
+        << "Curl error for http://h/larder/repodata/repomd.xml?name=joe&password=pw&path=/b/ [x]"
+        << "Curl error for http://h/larder/repodata/repomd.xml?name=***&password=***&path=/b/ [x]";
+    QTest::newRow("user information") << "https://joe:pw@host/x" << "https://joe:***@host/x";
+    QTest::newRow("nothing to hide") << "see http://host/larderless" << "see http://host/larderless";
+}
+
+void TestEngineOutput::larderMasking()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, masked);
+    QCOMPARE(YumIO::maskLarder(text), masked);
+    int const first = logSize(*engine);
+    engine->log(Log::Error, 0, text);
+    engine->writeStdout(text + QLatin1Char('\n'));
+    QCOMPARE(texts(entriesFrom(*engine, first)), (QStringList{masked, masked}));
+}
+
+void TestEngineOutput::packageValues()
+{
+    Python::PyGILStateWrapper lock(true);
+    TestAccess::py(*engine, "class P:\n"
+                            "    def __init__(self, size): self.size = size\n"
+                            "    def returnSimple(self, key): return {'url': 'http://x\\n\\n'}[key]\n"
+                            "class Q(P):\n"
+                            "    def __init__(self): pass\n"
+                            "    def size(self): return 77\n");
+    struct Row
+    {
+        char const* package;
+        quint64 size;
+        int warnings;
+    };
+    Row const rows[] = {
+        {"P(123)", 123, 0},
+        {"P('123')", 123, 0},
+        {"P(b'12x')", 12, 0}, // the number stops at the first non-digit
+        {"Q()", 77, 0},       // a callable size is called
+        {"P(99999999999999999999999)", 0, 1},
+        {"P([1])", 0, 1},
+    };
+    for (Row const& row : rows) {
+        int const before = answerer->answered();
+        PyRef package = PyRef::steal(TestAccess::eval(*engine, row.package));
+        QVERIFY(package);
+        QCOMPARE(TestAccess::sizeOf(*engine, package.get()), row.size);
+        QTRY_COMPARE(answerer->answered(), before + row.warnings);
+    }
+    PyRef package = PyRef::steal(TestAccess::eval(*engine, "P(1)"));
+    int const before = answerer->answered();
+    QCOMPARE(TestAccess::simpleString(*engine, package.get(), "url"), QStringLiteral("http://x"));
+    // A missing key is no error worth a dialog.
+    QCOMPARE(TestAccess::simpleString(*engine, package.get(), "vendor"), QString());
+    QCOMPARE(answerer->answered(), before);
+}
+
+void TestEngineOutput::failureReportShowsLoggedErrors()
+{
+    Python::PyGILStateWrapper lock(true);
+    int const before = answerer->answered();
+    // What the package manager logged as errors during the failed call, but
+    // not its details or earlier errors, then the failure's own text and
+    // the engine's message.
+    engine->log(Log::Error, 0, QStringLiteral("an older error"));
+    QVERIFY(TestAccess::framedFailure(
+        *engine, "(yumIOC.errorlog(0, 'cannot reach http://h/larder?name=a&password=b&path=/x'), "
+                 "yumIOC.log(2, 'an ordinary message'), yumIOC.errorlog(5, 'a detail'), "
+                 "yumIOC.errorlog(1, 'second: [Errno 5] gone'), "
+                 "(_ for _ in ()).throw(__import__('yum').Errors.YumBaseError('it broke')))"));
+    QCOMPARE(answerer->answered(), before + 1);
+    QCOMPARE(answerer->titles().last(), QStringLiteral("VUX Yum Error"));
+    QCOMPARE(answerer->texts().last(),
+             QStringLiteral("cannot reach http://h/larder?name=***&password=***&path=/x\n"
+                            "second:\n[Errno 5] gone\nit broke\nUnable to do it"));
+}
+
+void TestEngineOutput::capturedDescriptors()
+{
+    struct stat before[2];
+    QVERIFY(fstat(1, &before[0]) == 0 && fstat(2, &before[1]) == 0);
+    int const first = logSize(*engine);
+    // The capture lives on a worker, as during a transaction; what C code
+    // writes to the descriptors arrives in the log in order, the last bytes
+    // written just before the end included.
+    QThread* worker = QThread::create([this] {
+        TestAccess::capture(*engine, [] {
+            for (int i = 0; i < 200; ++i) {
+                QByteArray const line = "out " + QByteArray::number(i) + "\n";
+                QVERIFY(::write(1, line.constData(), line.size()) == line.size());
+            }
+            QVERIFY(::write(2, "err one\nerr ", 12) == 12);
+            QVERIFY(::write(2, "two\n", 4) == 4);
+            QVERIFY(::write(1, "last\n", 5) == 5);
+        });
+    });
+    worker->start();
+    while (!worker->isFinished())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    delete worker;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QStringList out;
+    QStringList err;
+    for (Log::Entry const& entry : entriesFrom(*engine, first))
+        (entry.kind == Log::Output ? out : err).append(entry.text);
+    QCOMPARE(out.size(), 201);
+    QCOMPARE(out.first(), QStringLiteral("out 0"));
+    QCOMPARE(out.at(199), QStringLiteral("out 199"));
+    QCOMPARE(out.last(), QStringLiteral("last"));
+    QCOMPARE(err, (QStringList{QStringLiteral("err one"), QStringLiteral("err two")}));
+
+    struct stat after[2];
+    QVERIFY(fstat(1, &after[0]) == 0 && fstat(2, &after[1]) == 0);
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(before[i].st_ino == after[i].st_ino && before[i].st_dev == after[i].st_dev);
+}
+
+QTEST_MAIN(TestEngineOutput)
+#include "TestEngineOutput.moc"
