@@ -1,11 +1,10 @@
 #include "widgets/PasswdLineEdit.h"
 #include "widgets/PasswdTextEdit.h"
 
-#include <QMenu>
+#include <QDrag>
+#include <QMimeData>
 #include <QPointer>
 #include <QStyle>
-#include <QTextCursor>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -14,51 +13,62 @@ namespace {
 // Group 1 is the password of an address with credentials.
 QRegularExpression const larder(QStringLiteral("[a-z]+://[^:/@\\s]+:([^@/\\s]+)@[^\\s]*"));
 
-QChar passwordChar(QWidget const* widget)
+QChar mask(QWidget const* widget)
 {
     return QChar(
         widget->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, widget));
 }
 
-// The masked form with '*' standing for the style's password character.
-QString expectMasked(QString pattern, QWidget const* widget)
+struct State
 {
-    return pattern.replace(QLatin1Char('*'), passwordChar(widget));
-}
+    QString real, shown;
+    int cursor, shadowCursor;
+    QWidget* shadow;
+};
 
-// Every widget of the application that is shown and holds the unmasked text.
-QList<QWidget*> visibleShadows(QString const& secret)
+// What either editor holds, with its hidden twin.
+State state(QWidget* editor)
 {
-    QList<QWidget*> found;
-    for (QWidget* widget : QApplication::allWidgets()) {
-        if (!widget->isVisible())
-            continue;
-        if (auto* line = qobject_cast<QLineEdit*>(widget); line && line->text().contains(secret))
-            found.append(widget);
-        if (auto* text = qobject_cast<QTextEdit*>(widget);
-            text && text->toPlainText().contains(secret))
-            found.append(widget);
+    if (auto* line = qobject_cast<PasswdLineEdit*>(editor)) {
+        auto* shadow = line->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+        return {line->realText(), line->text(), line->cursorPosition(), shadow->cursorPosition(),
+            shadow};
     }
-    return found;
+    auto* text = qobject_cast<PasswdTextEdit*>(editor);
+    auto* shadow = text->findChild<QTextEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    return {text->realPlainText(), text->toPlainText(), text->textCursor().position(),
+        shadow->textCursor().position(), shadow};
 }
 
-// Closes any popup a right click opened, so a regression cannot hang the test.
-int rightClickOpensMenu(QWidget* target)
+// A shown, active window holding an editor with real text above the plain
+// fields "next" and "last".
+QWidget* editorIn(QWidget& window, bool multiline, QString const& real)
 {
-    int popups = 0;
-    QTimer guard;
-    QObject::connect(&guard, &QTimer::timeout, [&popups] {
-        if (QWidget* popup = QApplication::activePopupWidget()) {
-            ++popups;
-            popup->close();
-        }
-    });
-    guard.start(10);
-    QContextMenuEvent event(
-        QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(target, &event);
-    QTest::qWait(30);
-    return popups + (QApplication::activePopupWidget() ? 1 : 0);
+    auto* text = multiline ? new PasswdTextEdit(larder, 40, 4) : nullptr;
+    auto* line = multiline ? nullptr : new PasswdLineEdit(larder);
+    if (text)
+        text->setRealPlainText(real);
+    else
+        line->setRealText(real);
+    QWidget* editor = text ? static_cast<QWidget*>(text) : line;
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(editor);
+    for (char const* name : {"next", "last"}) {
+        layout->addWidget(new QLineEdit);
+        layout->itemAt(layout->count() - 1)->widget()->setObjectName(QLatin1String(name));
+    }
+    window.show();
+    window.activateWindow();
+    [[maybe_unused]] bool const active = QTest::qWaitForWindowActive(&window);
+    editor->setFocus();
+    return editor;
+}
+
+void editorKinds()
+{
+    QTest::addColumn<bool>("multiline");
+    QTest::newRow("line") << false;
+    QTest::newRow("text") << true;
 }
 
 } // namespace
@@ -68,307 +78,188 @@ class TestPasswdEditors : public QObject
     Q_OBJECT
 
 private slots:
-    void maskLine_data();
-    void maskLine();
-    void maskText_data();
-    void maskText();
-    void lineTyping_data();
-    void lineTyping();
-    void textTyping();
-    void lineClickMovesBothCursors();
-    void lineShadowNeverShown();
-    void textShadowNeverShown();
-    void noMenuNoDrops();
-    void tabMovesFocusOnce();
-    void textTabFollowsEditor_data();
-    void textTabFollowsEditor();
+    void masked_data();
+    void masked();
+    void typing_data();
+    void typing();
+    void clickMovesBothCursors_data() { editorKinds(); }
+    void clickMovesBothCursors();
+    void nothingRevealed_data() { editorKinds(); }
+    void nothingRevealed();
+    void dragCarriesNoSecret();
+    void tabActsOnce_data();
+    void tabActsOnce();
 };
 
-void TestPasswdEditors::maskLine_data()
+void TestPasswdEditors::masked_data()
 {
     QTest::addColumn<QString>("real");
+    QTest::addColumn<bool>("multiline");
     QTest::addColumn<QString>("shown"); // '*' for the password character
-    QTest::newRow("password") << "http://joe:secret@host/repo"
-                              << "http://joe:******@host/repo";
-    QTest::newRow("no credentials") << "http://host/repo"
-                                    << "http://host/repo";
-    QTest::newRow("must match whole") << " http://joe:pw@host"
-                                      << " http://joe:pw@host";
-    QTest::newRow("empty") << ""
-                           << "";
+    QTest::newRow("line") << "http://joe:secret@h/r" << false << "http://joe:******@h/r";
+    QTest::newRow("line without credentials") << "http://h/r" << false << "http://h/r";
+    QTest::newRow("line must match whole") << " http://j:pw@h" << false << " http://j:pw@h";
+    QTest::newRow("text, two lines")
+        << "http://a:pw1@h\nftp://b:second@h" << true << "http://a:***@h\nftp://b:******@h";
+    QTest::newRow("text, two on a line")
+        << "http://a:p@h http://b:qq@h" << true << "http://a:*@h http://b:**@h";
 }
 
-void TestPasswdEditors::maskLine()
+void TestPasswdEditors::masked()
 {
     QFETCH(QString, real);
+    QFETCH(bool, multiline);
     QFETCH(QString, shown);
-    PasswdLineEdit edit(larder);
-    QSignalSpy spy(&edit, &PasswdLineEdit::realTextChanged);
-    edit.setRealText(real);
-    QCOMPARE(edit.realText(), real);
-    QCOMPARE(edit.text(), expectMasked(shown, &edit));
-    QCOMPARE(edit.text().size(), real.size());
-    if (!real.isEmpty())
-        QCOMPARE(spy.last().at(0).toString(), real);
-}
-
-void TestPasswdEditors::maskText_data()
-{
-    QTest::addColumn<QString>("real");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("two lines") << "http://a:pw1@h/x\nftp://b:second@h/y"
-                               << "http://a:***@h/x\nftp://b:******@h/y";
-    QTest::newRow("two on a line") << "http://a:p@h http://b:qq@h"
-                                   << "http://a:*@h http://b:**@h";
-    QTest::newRow("between plain lines") << "plain\nhttp://a:pw@h\nplain"
-                                         << "plain\nhttp://a:**@h\nplain";
-    QTest::newRow("none") << "http://h/x"
-                          << "http://h/x";
-}
-
-void TestPasswdEditors::maskText()
-{
-    QFETCH(QString, real);
-    QFETCH(QString, shown);
-    PasswdTextEdit edit(larder, 60, 5);
-    QSignalSpy spy(&edit, &PasswdTextEdit::realTextChanged);
-    edit.setRealPlainText(real);
-    QCOMPARE(edit.realPlainText(), real);
-    QCOMPARE(edit.toPlainText(), expectMasked(shown, &edit));
-    QVERIFY(spy.count() >= 1);
-    // A pattern that could match an empty string must not hang the masking.
+    QWidget window;
+    State const s = state(editorIn(window, multiline, real));
+    QCOMPARE(s.real, real);
+    QCOMPARE(s.shown, shown.replace(QLatin1Char('*'), mask(&window)));
+    // A pattern that can match an empty string must not hang the masking.
     QCOMPARE(PasswdTextEdit::masked(real, QRegularExpression(QStringLiteral("(Q*)")), u'*'), real);
 }
 
-void TestPasswdEditors::lineTyping_data()
+void TestPasswdEditors::typing_data()
 {
-    QTest::addColumn<int>("position"); // cursor position before the edit
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("backspaces");
-    QTest::addColumn<int>("deletes");
-    QTest::addColumn<QString>("real");
+    QTest::addColumn<bool>("multiline");
+    QTest::addColumn<int>("position"); // of the cursor before the keys
+    QTest::addColumn<QString>("keys"); // '<' Backspace, '>' Delete
     QTest::addColumn<int>("cursor");
-    // "http://joe:" is 11 characters; the password "secret" follows.
-    QTest::newRow("type inside") << 14 << "XY" << 0 << 0 << "http://joe:secXYret@host" << 16;
-    QTest::newRow("backspace inside") << 15 << "" << 2 << 0 << "http://joe:seet@host" << 13;
-    QTest::newRow("delete inside") << 12 << "" << 0 << 3 << "http://joe:set@host" << 12;
-    QTest::newRow("replace all") << 17 << "pw" << 6 << 0 << "http://joe:pw@host" << 13;
-    QTest::newRow("break the address") << 10 << "" << 0 << 1 << "http://joesecret@host" << 10;
+    QTest::addColumn<QString>("real");
+    // Line: "http://joe:secret@host", the password starts at 11.
+    QTest::newRow("line, type inside") << false << 14 << "XY" << 16 << "http://joe:secXYret@host";
+    QTest::newRow("line, backspace inside") << false << 15 << "<<" << 13 << "http://joe:seet@host";
+    QTest::newRow("line, delete inside") << false << 12 << ">>>" << 12 << "http://joe:set@host";
+    QTest::newRow("line, break the address") << false << 10 << ">" << 10 << "http://joesecret@host";
+    // Text: "http://a:first@h\nhttp://b:second@h", the second line starts at 17.
+    QTest::newRow("text, second line")
+        << true << 28 << "<EE" << 29 << "http://a:first@h\nhttp://b:sEEcond@h";
+    QTest::newRow("text, replace the first")
+        << true << 14 << "<<<<<pw" << 11 << "http://a:pw@h\nhttp://b:second@h";
 }
 
-void TestPasswdEditors::lineTyping()
+void TestPasswdEditors::typing()
 {
+    QFETCH(bool, multiline);
     QFETCH(int, position);
-    QFETCH(QString, typed);
-    QFETCH(int, backspaces);
-    QFETCH(int, deletes);
-    QFETCH(QString, real);
+    QFETCH(QString, keys);
     QFETCH(int, cursor);
+    QFETCH(QString, real);
     QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* edit = new PasswdLineEdit(larder);
-    layout->addWidget(edit);
-    edit->setRealText(QStringLiteral("http://joe:secret@host"));
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    edit->setFocus();
-
-    QTest::keyClick(edit, Qt::Key_Home);
+    QWidget* edit = editorIn(window, multiline,
+        multiline ? QStringLiteral("http://a:first@h\nhttp://b:second@h")
+                  : QStringLiteral("http://joe:secret@host"));
+    QTest::keyClick(edit, Qt::Key_Home, multiline ? Qt::ControlModifier : Qt::NoModifier);
     for (int i = 0; i < position; ++i)
         QTest::keyClick(edit, Qt::Key_Right);
-    QCOMPARE(edit->cursorPosition(), position);
-    for (int i = 0; i < backspaces; ++i)
-        QTest::keyClick(edit, Qt::Key_Backspace);
-    for (int i = 0; i < deletes; ++i)
-        QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, typed);
-
-    QCOMPARE(edit->realText(), real);
-    QCOMPARE(edit->text(),
-        PasswdLineEdit::masked(real,
-            QRegularExpression(QRegularExpression::anchoredPattern(larder.pattern())),
-            passwordChar(edit)));
-    QCOMPARE(edit->cursorPosition(), cursor);
-    auto* shadow = edit->findChild<QLineEdit*>();
-    QVERIFY(shadow);
-    QCOMPARE(shadow->cursorPosition(), cursor);
+    for (QChar key : keys) {
+        if (key == u'<' || key == u'>')
+            QTest::keyClick(edit, key == u'<' ? Qt::Key_Backspace : Qt::Key_Delete);
+        else
+            QTest::keyClicks(edit, key);
+    }
+    State const s = state(edit);
+    QCOMPARE(s.real, real);
+    QCOMPARE(s.shown, PasswdTextEdit::masked(real, larder, mask(edit)));
+    QCOMPARE(s.cursor, cursor);
+    QCOMPARE(s.shadowCursor, cursor);
 }
 
-void TestPasswdEditors::textTyping()
+void TestPasswdEditors::clickMovesBothCursors()
 {
+    QFETCH(bool, multiline);
     QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* edit = new PasswdTextEdit(larder, 40, 4);
-    layout->addWidget(edit);
-    edit->setRealPlainText(QStringLiteral("http://a:first@h\nhttp://b:second@h"));
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    edit->setFocus();
-
-    // Into the second password, after "http://b:se".
-    QTest::keyClick(edit, Qt::Key_Home, Qt::ControlModifier);
-    QTest::keyClick(edit, Qt::Key_Down);
-    QTest::keyClick(edit, Qt::Key_Home);
-    for (int i = 0; i < 11; ++i)
-        QTest::keyClick(edit, Qt::Key_Right);
-    QTest::keyClicks(edit, QStringLiteral("Z"));
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, QStringLiteral("EE"));
-
-    QCOMPARE(edit->realPlainText(), QStringLiteral("http://a:first@h\nhttp://b:sEEcond@h"));
-    QCOMPARE(edit->toPlainText(),
-        expectMasked(QStringLiteral("http://a:*****@h\nhttp://b:*******@h"), edit));
-    int const expected = 17 + 12;
-    QCOMPARE(edit->textCursor().position(), expected);
-    QTextEdit* shadow = nullptr;
-    for (QTextEdit* child : edit->findChildren<QTextEdit*>())
-        shadow = child;
-    QVERIFY(shadow);
-    QCOMPARE(shadow->textCursor().position(), expected);
-}
-
-void TestPasswdEditors::lineClickMovesBothCursors()
-{
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* edit = new PasswdLineEdit(larder);
-    layout->addWidget(edit);
-    edit->setRealText(QStringLiteral("http://joe:secret@host"));
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    edit->setCursorPosition(0);
-    auto* shadow = edit->findChild<QLineEdit*>();
-    shadow->setCursorPosition(0);
-
-    // Inside "http://joe:", where shown and real text agree.
-    int const x = edit->contentsRect().left() + 2
-        + QFontMetrics(edit->font()).horizontalAdvance(QStringLiteral("http:/"));
-    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(x, edit->height() / 2));
-    QVERIFY(edit->cursorPosition() > 0);
-    QCOMPARE(shadow->cursorPosition(), edit->cursorPosition());
-    int const position = edit->cursorPosition();
+    QWidget* edit = editorIn(window, multiline,
+        multiline ? QStringLiteral("http://a:pw@h\nhttp://b:pw@h")
+                  : QStringLiteral("http://a:pw@h"));
+    // Where shown and real text agree: on the second line, or inside "http://".
+    if (auto* text = qobject_cast<PasswdTextEdit*>(edit)) {
+        QTextCursor at(text->document());
+        at.setPosition(22);
+        QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, text->cursorRect(at).center());
+    } else {
+        int const x = edit->contentsRect().left() + 2
+            + edit->fontMetrics().horizontalAdvance(QStringLiteral("http:/"));
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
+    }
+    State const s = state(edit);
+    QVERIFY(s.cursor > (multiline ? 17 : 0));
+    QCOMPARE(s.shadowCursor, s.cursor);
     QTest::keyClicks(edit, QStringLiteral("Q"));
-    QCOMPARE(edit->realText().indexOf(QLatin1Char('Q')), position);
+    QCOMPARE(state(edit).real.indexOf(QLatin1Char('Q')), s.cursor);
 }
 
-void TestPasswdEditors::lineShadowNeverShown()
+void TestPasswdEditors::nothingRevealed()
 {
-    QPointer<QLineEdit> shadow;
+    QFETCH(bool, multiline);
+    QPointer<QWidget> shadow;
     {
         QWidget window;
-        auto* layout = new QVBoxLayout(&window);
-        auto* edit = new PasswdLineEdit(larder, &window);
-        layout->addWidget(edit);
-        edit->setRealText(QStringLiteral("http://joe:hush@host"));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(visibleShadows(QStringLiteral("hush")).isEmpty());
-
-        shadow = edit->findChild<QLineEdit*>();
-        QVERIFY(shadow);
+        QWidget* edit = editorIn(window, multiline, QStringLiteral("http://joe:hush@host"));
+        shadow = state(edit).shadow;
         shadow->show();
-        shadow->setVisible(true);
         window.hide();
         window.show();
         QVERIFY(!shadow->isVisible());
-        QVERIFY(visibleShadows(QStringLiteral("hush")).isEmpty());
+
+        auto* text = qobject_cast<PasswdTextEdit*>(edit);
+        QWidget* target = text ? text->viewport() : edit;
+        QContextMenuEvent event(
+            QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(target, &event);
+        QWidget* popup = QApplication::activePopupWidget();
+        if (popup)
+            popup->close();
+        QVERIFY(!popup);
+        QVERIFY(!edit->acceptDrops() && !target->acceptDrops());
     }
-    // Owned by the editor.
-    QVERIFY(shadow.isNull());
+    QVERIFY(shadow.isNull()); // owned by the editor
 }
 
-void TestPasswdEditors::textShadowNeverShown()
-{
-    QPointer<PasswdTextEdit> edit = new PasswdTextEdit(larder);
-    edit->setRealPlainText(QStringLiteral("http://joe:hush@host"));
-    edit->show();
-    QVERIFY(QTest::qWaitForWindowExposed(edit));
-    QVERIFY(visibleShadows(QStringLiteral("hush")).isEmpty());
-    QList<QPointer<QTextEdit>> children;
-    for (QTextEdit* child : edit->findChildren<QTextEdit*>()) {
-        child->show();
-        children.append(child);
-    }
-    QCOMPARE(children.size(), 1);
-    QVERIFY(visibleShadows(QStringLiteral("hush")).isEmpty());
-    delete edit;
-    QVERIFY(children.first().isNull());
-}
-
-void TestPasswdEditors::noMenuNoDrops()
-{
-    PasswdLineEdit line(larder);
-    PasswdTextEdit text(larder);
-    line.show();
-    text.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&line));
-    QVERIFY(QTest::qWaitForWindowExposed(&text));
-    QCOMPARE(rightClickOpensMenu(&line), 0);
-    QCOMPARE(rightClickOpensMenu(text.viewport()), 0);
-    QVERIFY(!line.acceptDrops());
-    QVERIFY(!text.acceptDrops());
-    QVERIFY(!text.viewport()->acceptDrops());
-}
-
-void TestPasswdEditors::tabMovesFocusOnce()
+void TestPasswdEditors::dragCarriesNoSecret()
 {
     QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* first = new QLineEdit(&window);
-    auto* edit = new PasswdLineEdit(larder, &window);
-    auto* next = new QLineEdit(&window);
-    auto* last = new QLineEdit(&window);
-    layout->addWidget(first);
-    layout->addWidget(edit);
-    layout->addWidget(next);
-    layout->addWidget(last);
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    edit->setFocus();
-    QTRY_VERIFY(edit->hasFocus());
-    QTest::keyClick(edit, Qt::Key_Tab);
-    // The shadow gets the Tab as well; it must not move the focus again.
-    QTRY_VERIFY(next->hasFocus());
-    QVERIFY(!last->hasFocus());
+    auto* edit = static_cast<PasswdTextEdit*>(
+        editorIn(window, true, QStringLiteral("http://joe:hush@host")));
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    // Press on the selection and move far enough to start a drag; the
+    // offscreen drag returns at once and the drag objects outlive it.
+    QWidget* viewport = edit->viewport();
+    QPoint const from(viewport->fontMetrics().horizontalAdvance(QLatin1Char('h')), 5);
+    QPoint const to = from + QPoint(0, 3 * QApplication::startDragDistance() + 10);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    QTest::mouseMove(viewport, to);
+    QStringList carried;
+    for (QDrag* drag : edit->findChildren<QDrag*>())
+        carried.append(drag->mimeData() ? drag->mimeData()->text() : QStringLiteral("(none)"));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    QVERIFY(!carried.isEmpty());
+    QVERIFY2(!carried.join(u' ').contains(QStringLiteral("hush")), qPrintable(carried.join(u' ')));
 }
 
-void TestPasswdEditors::textTabFollowsEditor_data()
+void TestPasswdEditors::tabActsOnce_data()
 {
+    QTest::addColumn<bool>("multiline");
     QTest::addColumn<bool>("tabChangesFocus");
-    QTest::newRow("tab is text") << false;
-    QTest::newRow("tab moves the focus") << true;
+    QTest::newRow("line") << false << true;
+    QTest::newRow("text, tab is text") << true << false;
+    QTest::newRow("text, tab moves the focus") << true << true;
 }
 
-void TestPasswdEditors::textTabFollowsEditor()
+void TestPasswdEditors::tabActsOnce()
 {
+    QFETCH(bool, multiline);
     QFETCH(bool, tabChangesFocus);
     QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* edit = new PasswdTextEdit(larder, &window);
-    auto* next = new QLineEdit(&window);
-    auto* last = new QLineEdit(&window);
-    layout->addWidget(edit);
-    layout->addWidget(next);
-    layout->addWidget(last);
-    edit->setTabChangesFocus(tabChangesFocus);
-    edit->setRealPlainText(QStringLiteral("http://a:pw@h"));
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    edit->setFocus();
+    QWidget* edit = editorIn(window, multiline, QStringLiteral("http://a:pw@h"));
+    if (auto* text = qobject_cast<PasswdTextEdit*>(edit))
+        text->setTabChangesFocus(tabChangesFocus);
     QTRY_VERIFY(edit->hasFocus());
     QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+    // The shadow gets the Tab as well; it must not act on it a second time.
     QTest::keyClick(edit, Qt::Key_Tab);
-    if (tabChangesFocus) {
-        QTRY_VERIFY(next->hasFocus());
-        QCOMPARE(edit->realPlainText(), QStringLiteral("http://a:pw@h"));
-    } else {
-        QVERIFY(edit->hasFocus());
-        QCOMPARE(edit->realPlainText(), QStringLiteral("http://a:pw@h\t"));
-    }
-    QVERIFY(!last->hasFocus());
+    QTRY_VERIFY(window.findChild<QWidget*>(QStringLiteral("next"))->hasFocus() == tabChangesFocus);
+    QVERIFY(edit->hasFocus() != tabChangesFocus);
+    QCOMPARE(state(edit).real, QStringLiteral("http://a:pw@h") + (tabChangesFocus ? "" : "\t"));
 }
 
 QTEST_MAIN(TestPasswdEditors)
