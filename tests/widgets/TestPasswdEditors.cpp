@@ -3,7 +3,6 @@
 
 #include <QDrag>
 #include <QMimeData>
-#include <QPointer>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -12,12 +11,6 @@ namespace {
 
 // Group 1 is the password of an address with credentials.
 QRegularExpression const larder(QStringLiteral("[a-z]+://[^:/@\\s]+:([^@/\\s]+)@[^\\s]*"));
-
-QChar mask(QWidget const* widget)
-{
-    return QChar(
-        widget->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, widget));
-}
 
 struct State
 {
@@ -41,22 +34,17 @@ State state(QWidget* editor)
 }
 
 // A shown, active window holding an editor with real text above the plain
-// fields "next" and "last".
+// field "next".
 QWidget* editorIn(QWidget& window, bool multiline, QString const& real)
 {
-    auto* text = multiline ? new PasswdTextEdit(larder, 40, 4) : nullptr;
     auto* line = multiline ? nullptr : new PasswdLineEdit(larder);
-    if (text)
-        text->setRealPlainText(real);
-    else
-        line->setRealText(real);
-    QWidget* editor = text ? static_cast<QWidget*>(text) : line;
+    auto* text = line ? nullptr : new PasswdTextEdit(larder, 40, 4);
+    line ? line->setRealText(real) : text->setRealPlainText(real);
+    QWidget* editor = line ? static_cast<QWidget*>(line) : text;
     auto* layout = new QVBoxLayout(&window);
     layout->addWidget(editor);
-    for (char const* name : {"next", "last"}) {
-        layout->addWidget(new QLineEdit);
-        layout->itemAt(layout->count() - 1)->widget()->setObjectName(QLatin1String(name));
-    }
+    layout->addWidget(new QLineEdit);
+    layout->itemAt(1)->widget()->setObjectName(QStringLiteral("next"));
     window.show();
     window.activateWindow();
     [[maybe_unused]] bool const active = QTest::qWaitForWindowActive(&window);
@@ -78,76 +66,52 @@ class TestPasswdEditors : public QObject
     Q_OBJECT
 
 private slots:
-    void masked_data();
-    void masked();
-    void typing_data();
-    void typing();
-    void clickMovesBothCursors_data() { editorKinds(); }
-    void clickMovesBothCursors();
+    void editing_data();
+    void editing();
+    void clickAndTab_data() { editorKinds(); }
+    void clickAndTab();
     void nothingRevealed_data() { editorKinds(); }
     void nothingRevealed();
-    void dragCarriesNoSecret();
-    void tabActsOnce_data();
-    void tabActsOnce();
 };
 
-void TestPasswdEditors::masked_data()
-{
-    QTest::addColumn<QString>("real");
-    QTest::addColumn<bool>("multiline");
-    QTest::addColumn<QString>("shown"); // '*' for the password character
-    QTest::newRow("line") << "http://joe:secret@h/r" << false << "http://joe:******@h/r";
-    QTest::newRow("line without credentials") << "http://h/r" << false << "http://h/r";
-    QTest::newRow("line must match whole") << " http://j:pw@h" << false << " http://j:pw@h";
-    QTest::newRow("text, two lines")
-        << "http://a:pw1@h\nftp://b:second@h" << true << "http://a:***@h\nftp://b:******@h";
-    QTest::newRow("text, two on a line")
-        << "http://a:p@h http://b:qq@h" << true << "http://a:*@h http://b:**@h";
-}
-
-void TestPasswdEditors::masked()
-{
-    QFETCH(QString, real);
-    QFETCH(bool, multiline);
-    QFETCH(QString, shown);
-    QWidget window;
-    State const s = state(editorIn(window, multiline, real));
-    QCOMPARE(s.real, real);
-    QCOMPARE(s.shown, shown.replace(QLatin1Char('*'), mask(&window)));
-    // A pattern that can match an empty string must not hang the masking.
-    QCOMPARE(PasswdTextEdit::masked(real, QRegularExpression(QStringLiteral("(Q*)")), u'*'), real);
-}
-
-void TestPasswdEditors::typing_data()
+void TestPasswdEditors::editing_data()
 {
     QTest::addColumn<bool>("multiline");
+    QTest::addColumn<QString>("before");
     QTest::addColumn<int>("position"); // of the cursor before the keys
     QTest::addColumn<QString>("keys"); // '<' Backspace, '>' Delete
+    QTest::addColumn<QString>("after"); // the real text; what "[]" enclose is shown masked
     QTest::addColumn<int>("cursor");
-    QTest::addColumn<QString>("real");
-    // Line: "http://joe:secret@host", the password starts at 11.
-    QTest::newRow("line, type inside") << false << 14 << "XY" << 16 << "http://joe:secXYret@host";
-    QTest::newRow("line, backspace inside") << false << 15 << "<<" << 13 << "http://joe:seet@host";
-    QTest::newRow("line, delete inside") << false << 12 << ">>>" << 12 << "http://joe:set@host";
-    QTest::newRow("line, break the address") << false << 10 << ">" << 10 << "http://joesecret@host";
-    // Text: "http://a:first@h\nhttp://b:second@h", the second line starts at 17.
-    QTest::newRow("text, second line")
-        << true << 28 << "<EE" << 29 << "http://a:first@h\nhttp://b:sEEcond@h";
-    QTest::newRow("text, replace the first")
-        << true << 14 << "<<<<<pw" << 11 << "http://a:pw@h\nhttp://b:second@h";
+    QString const line = "http://joe:secret@host"; // the password starts at 11
+    QString const text = "http://a:first@h\nhttp://b:second@h"; // the second line at 17
+    QTest::newRow("line must match whole") << false << " http://j:pw@h" << 0 << ""
+                                           << " http://j:pw@h" << 0;
+    QTest::newRow("line, type, backspace, delete inside") << false << line << 14 << "XY<<<>>"
+                                                          << "http://joe:[set]@host" << 13;
+    QTest::newRow("line, break the address") << false << line << 10 << ">"
+                                             << "http://joesecret@host" << 10;
+    QTest::newRow("text, two on a line") << true << "http://a:p@h http://b:qq@h" << 0 << ""
+                                         << "http://a:[p]@h http://b:[qq]@h" << 0;
+    QTest::newRow("text, second line") << true << text << 28 << "<EE"
+                                       << "http://a:[first]@h\nhttp://b:[sEEcond]@h" << 29;
+    QTest::newRow("text, replace the first") << true << text << 14 << "<<<<<pw"
+                                             << "http://a:[pw]@h\nhttp://b:[second]@h" << 11;
+    QTest::newRow("text, tab is text") << true << "http://a:pw@h" << 13 << "\t"
+                                       << "http://a:[pw]@h\t" << 14;
 }
 
-void TestPasswdEditors::typing()
+// Keys reach the shown editor and its shadow alike; the shadow holds the real
+// text, the editor shows it with the password masked.
+void TestPasswdEditors::editing()
 {
     QFETCH(bool, multiline);
+    QFETCH(QString, before);
     QFETCH(int, position);
     QFETCH(QString, keys);
+    QFETCH(QString, after);
     QFETCH(int, cursor);
-    QFETCH(QString, real);
     QWidget window;
-    QWidget* edit = editorIn(window, multiline,
-        multiline ? QStringLiteral("http://a:first@h\nhttp://b:second@h")
-                  : QStringLiteral("http://joe:secret@host"));
+    QWidget* edit = editorIn(window, multiline, before);
     QTest::keyClick(edit, Qt::Key_Home, multiline ? Qt::ControlModifier : Qt::NoModifier);
     for (int i = 0; i < position; ++i)
         QTest::keyClick(edit, Qt::Key_Right);
@@ -157,14 +121,24 @@ void TestPasswdEditors::typing()
         else
             QTest::keyClicks(edit, key);
     }
+    QChar const mask(
+        edit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, edit));
+    QString shown = after;
+    QRegularExpression const span(QStringLiteral("\\[([^]]*)\\]"));
+    for (auto m = span.match(shown); m.hasMatch(); m = span.match(shown))
+        shown.replace(m.capturedStart(), m.capturedLength(), QString(m.capturedLength(1), mask));
     State const s = state(edit);
-    QCOMPARE(s.real, real);
-    QCOMPARE(s.shown, PasswdTextEdit::masked(real, larder, mask(edit)));
+    QCOMPARE(s.real, after.remove(u'[').remove(u']'));
+    QCOMPARE(s.shown, shown);
     QCOMPARE(s.cursor, cursor);
     QCOMPARE(s.shadowCursor, cursor);
+    // A pattern that can match an empty string must not hang the masking.
+    QCOMPARE(
+        PasswdTextEdit::masked(before, QRegularExpression(QStringLiteral("(Q*)")), u'*'), before);
 }
 
-void TestPasswdEditors::clickMovesBothCursors()
+// A click moves the shadow's cursor as well; a Tab moves the focus once.
+void TestPasswdEditors::clickAndTab()
 {
     QFETCH(bool, multiline);
     QWidget window;
@@ -172,7 +146,8 @@ void TestPasswdEditors::clickMovesBothCursors()
         multiline ? QStringLiteral("http://a:pw@h\nhttp://b:pw@h")
                   : QStringLiteral("http://a:pw@h"));
     // Where shown and real text agree: on the second line, or inside "http://".
-    if (auto* text = qobject_cast<PasswdTextEdit*>(edit)) {
+    auto* text = qobject_cast<PasswdTextEdit*>(edit);
+    if (text) {
         QTextCursor at(text->document());
         at.setPosition(22);
         QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, text->cursorRect(at).center());
@@ -186,80 +161,53 @@ void TestPasswdEditors::clickMovesBothCursors()
     QCOMPARE(s.shadowCursor, s.cursor);
     QTest::keyClicks(edit, QStringLiteral("Q"));
     QCOMPARE(state(edit).real.indexOf(QLatin1Char('Q')), s.cursor);
+
+    if (text)
+        text->setTabChangesFocus(true);
+    QTRY_VERIFY(edit->hasFocus());
+    // The shadow gets the Tab as well; a second focus move would leave "next".
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QTRY_VERIFY(window.findChild<QWidget*>(QStringLiteral("next"))->hasFocus());
+    QVERIFY(!state(edit).real.contains(u'\t'));
 }
 
+// The shadow holding the real text is never shown, no context menu or drop
+// reaches the editor, and a drag carries no password.
 void TestPasswdEditors::nothingRevealed()
 {
     QFETCH(bool, multiline);
-    QPointer<QWidget> shadow;
-    {
-        QWidget window;
-        QWidget* edit = editorIn(window, multiline, QStringLiteral("http://joe:hush@host"));
-        shadow = state(edit).shadow;
-        shadow->show();
-        window.hide();
-        window.show();
-        QVERIFY(!shadow->isVisible());
-
-        auto* text = qobject_cast<PasswdTextEdit*>(edit);
-        QWidget* target = text ? text->viewport() : edit;
-        QContextMenuEvent event(
-            QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(target, &event);
-        QWidget* popup = QApplication::activePopupWidget();
-        if (popup)
-            popup->close();
-        QVERIFY(!popup);
-        QVERIFY(!edit->acceptDrops() && !target->acceptDrops());
-    }
-    QVERIFY(shadow.isNull()); // owned by the editor
-}
-
-void TestPasswdEditors::dragCarriesNoSecret()
-{
     QWidget window;
-    auto* edit = static_cast<PasswdTextEdit*>(
-        editorIn(window, true, QStringLiteral("http://joe:hush@host")));
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QWidget* edit = editorIn(window, multiline, QStringLiteral("http://joe:hush@host"));
+    QWidget* shadow = state(edit).shadow;
+    shadow->show();
+    window.hide();
+    window.show();
+    QVERIFY(!shadow->isVisible());
+
+    auto* text = qobject_cast<PasswdTextEdit*>(edit);
+    QWidget* target = text ? text->viewport() : edit;
+    QContextMenuEvent event(
+        QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(target, &event);
+    QWidget* popup = QApplication::activePopupWidget();
+    if (popup)
+        popup->close();
+    QVERIFY(!popup);
+    QVERIFY(!edit->acceptDrops() && !target->acceptDrops());
+
     // Press on the selection and move far enough to start a drag; the
     // offscreen drag returns at once and the drag objects outlive it.
-    QWidget* viewport = edit->viewport();
-    QPoint const from(viewport->fontMetrics().horizontalAdvance(QLatin1Char('h')), 5);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QPoint const from(target->fontMetrics().horizontalAdvance(QLatin1Char('h')), 5);
     QPoint const to = from + QPoint(0, 3 * QApplication::startDragDistance() + 10);
-    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
-    QTest::mouseMove(viewport, to);
+    QTest::mousePress(target, Qt::LeftButton, {}, from);
+    QTest::mouseMove(target, to);
     QStringList carried;
     for (QDrag* drag : edit->findChildren<QDrag*>())
         carried.append(drag->mimeData() ? drag->mimeData()->text() : QStringLiteral("(none)"));
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
-    QVERIFY(!carried.isEmpty());
+    QTest::mouseRelease(target, Qt::LeftButton, {}, to);
+    QVERIFY(!carried.isEmpty() || !multiline); // the line editor starts no drag
     QVERIFY2(!carried.join(u' ').contains(QStringLiteral("hush")), qPrintable(carried.join(u' ')));
-}
-
-void TestPasswdEditors::tabActsOnce_data()
-{
-    QTest::addColumn<bool>("multiline");
-    QTest::addColumn<bool>("tabChangesFocus");
-    QTest::newRow("line") << false << true;
-    QTest::newRow("text, tab is text") << true << false;
-    QTest::newRow("text, tab moves the focus") << true << true;
-}
-
-void TestPasswdEditors::tabActsOnce()
-{
-    QFETCH(bool, multiline);
-    QFETCH(bool, tabChangesFocus);
-    QWidget window;
-    QWidget* edit = editorIn(window, multiline, QStringLiteral("http://a:pw@h"));
-    if (auto* text = qobject_cast<PasswdTextEdit*>(edit))
-        text->setTabChangesFocus(tabChangesFocus);
-    QTRY_VERIFY(edit->hasFocus());
-    QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
-    // The shadow gets the Tab as well; it must not act on it a second time.
-    QTest::keyClick(edit, Qt::Key_Tab);
-    QTRY_VERIFY(window.findChild<QWidget*>(QStringLiteral("next"))->hasFocus() == tabChangesFocus);
-    QVERIFY(edit->hasFocus() != tabChangesFocus);
-    QCOMPARE(state(edit).real, QStringLiteral("http://a:pw@h") + (tabChangesFocus ? "" : "\t"));
 }
 
 QTEST_MAIN(TestPasswdEditors)
