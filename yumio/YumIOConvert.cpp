@@ -260,8 +260,8 @@ QString YumIO::maskLarder(QString const& text)
     // The larder name and password of a URL, whether the query follows
     // "/larder" directly or after a path that the downloader put in between;
     // also the user information of "scheme://user:password@host".
-    static QRegularExpression const larder(QStringLiteral(
-        "(/larder[^?\\s]*\\?[^&=\\s]*=)[^&\\s]*(&[^&=\\s]*=)[^&\\s]*(&path=)"));
+    static QRegularExpression const larder(
+        QStringLiteral("(/larder[^?\\s]*\\?[^&=\\s]*=)[^&\\s]*(&[^&=\\s]*=)[^&\\s]*(&path=)"));
     static QRegularExpression const userInfo(QStringLiteral("(://[^/\\s:@]+:)[^/\\s@]+@"));
     QString masked = text;
     masked.replace(larder, QStringLiteral("\\1***\\2***\\3"));
@@ -282,16 +282,16 @@ void YumIO::error(QString const& message)
 {
     log(Log::Error, 0, message);
     if (dialogs)
-        dialogs->critical(tr("VUX Yum Error"), maskLarder(message), QString(), QString(),
-                          QString(), 0, -1);
+        dialogs->critical(
+            tr("VUX Yum Error"), maskLarder(message), QString(), QString(), QString(), 0, -1);
 }
 
 void YumIO::warning(QString const& message)
 {
     log(Log::Warning, 0, message);
     if (dialogs)
-        dialogs->warning(tr("VUX Yum Warning"), maskLarder(message), QString(), QString(),
-                         QString(), 0, -1);
+        dialogs->warning(
+            tr("VUX Yum Warning"), maskLarder(message), QString(), QString(), QString(), 0, -1);
 }
 
 void YumIO::error(char const* message)
@@ -343,6 +343,4 @@ void YumIO::pyExceptClear()
     Python::pyExceptClear();
 }
 
-void YumIO::exceptionExpected()
-{
-}
+void YumIO::exceptionExpected() { }

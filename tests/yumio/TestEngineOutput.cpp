@@ -16,10 +16,7 @@
 class TestAccess
 {
 public:
-    static PyObject* eval(YumIO& engine, char const* expression)
-    {
-        return engine.pyr(expression);
-    }
+    static PyObject* eval(YumIO& engine, char const* expression) { return engine.pyr(expression); }
     static void py(YumIO& engine, char const* code) { engine.py(code); }
     static quint64 sizeOf(YumIO& engine, PyObject* package) { return engine.sizeOf(package); }
     static QString rest(YumIO& engine) { return engine.stdoutRest; }
@@ -113,17 +110,17 @@ void TestEngineOutput::lines_data()
     // error, "log:" a log message) and the entries they make.
     QTest::addColumn<QStringList>("pieces");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("a line waits for its end") << QStringList{"out:abc", "out:def\nghi"}
-                                              << QStringList{"abcdef"};
-    QTest::newRow("two newlines, two lines") << QStringList{"out:xyz", "out:\n\n"}
-                                             << QStringList{"ghixyz", ""};
-    QTest::newRow("script's standard error")
-        << QStringList{"err:Traceback\n  line", "err: one\n"}
-        << QStringList{"Traceback", "  line one"};
+    QTest::newRow("a line waits for its end")
+        << QStringList {"out:abc", "out:def\nghi"} << QStringList {"abcdef"};
+    QTest::newRow("two newlines, two lines")
+        << QStringList {"out:xyz", "out:\n\n"} << QStringList {"ghixyz", ""};
+    QTest::newRow("script's standard error") << QStringList {"err:Traceback\n  line", "err: one\n"}
+                                             << QStringList {"Traceback", "  line one"};
     QTest::newRow("error number on a line of its own")
-        << QStringList{"log:Cannot open: [Errno 2] No such file"}
-        << QStringList{"Cannot open:", "[Errno 2] No such file"};
-    QTest::newRow("a message never waits") << QStringList{"log:done\n"} << QStringList{"done", ""};
+        << QStringList {"log:Cannot open: [Errno 2] No such file"}
+        << QStringList {"Cannot open:", "[Errno 2] No such file"};
+    QTest::newRow("a message never waits")
+        << QStringList {"log:done\n"} << QStringList {"done", ""};
 }
 
 void TestEngineOutput::lines()
@@ -192,14 +189,15 @@ void TestEngineOutput::larderMasking_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("masked");
-    QTest::newRow("larder URL")
-        << "http://h/larder?name=joe&password=pw&path=/base/"
-        << "http://h/larder?name=***&password=***&path=/base/";
+    QTest::newRow("larder URL") << "http://h/larder?name=joe&password=pw&path=/base/"
+                                << "http://h/larder?name=***&password=***&path=/base/";
     QTest::newRow("path put before the query by the downloader")
         << "Curl error for http://h/larder/repodata/repomd.xml?name=joe&password=pw&path=/b/ [x]"
         << "Curl error for http://h/larder/repodata/repomd.xml?name=***&password=***&path=/b/ [x]";
-    QTest::newRow("user information") << "https://joe:pw@host/x" << "https://joe:***@host/x";
-    QTest::newRow("nothing to hide") << "see http://host/larderless" << "see http://host/larderless";
+    QTest::newRow("user information") << "https://joe:pw@host/x"
+                                      << "https://joe:***@host/x";
+    QTest::newRow("nothing to hide") << "see http://host/larderless"
+                                     << "see http://host/larderless";
 }
 
 void TestEngineOutput::larderMasking()
@@ -210,17 +208,18 @@ void TestEngineOutput::larderMasking()
     int const first = logSize(*engine);
     engine->log(Log::Error, 0, text);
     engine->writeStdout(text + QLatin1Char('\n'));
-    QCOMPARE(texts(entriesFrom(*engine, first)), (QStringList{masked, masked}));
+    QCOMPARE(texts(entriesFrom(*engine, first)), (QStringList {masked, masked}));
 }
 
 void TestEngineOutput::packageValues()
 {
     Python::PyGILStateWrapper lock(true);
-    TestAccess::py(*engine, "class P:\n"
-                            "    def __init__(self, size): self.size = size\n"
-                            "class Q(P):\n"
-                            "    def __init__(self): pass\n"
-                            "    def size(self): return 77\n");
+    TestAccess::py(*engine,
+        "class P:\n"
+        "    def __init__(self, size): self.size = size\n"
+        "class Q(P):\n"
+        "    def __init__(self): pass\n"
+        "    def size(self): return 77\n");
     struct Row
     {
         char const* package;
@@ -231,7 +230,7 @@ void TestEngineOutput::packageValues()
         {"P(123)", 123, 0},
         {"P('123')", 123, 0},
         {"P(b'12x')", 12, 0}, // the number stops at the first non-digit
-        {"Q()", 77, 0},       // a callable size is called
+        {"Q()", 77, 0}, // a callable size is called
         {"P(99999999999999999999999)", 0, 1},
         {"P([1])", 0, 1},
     };
@@ -252,16 +251,16 @@ void TestEngineOutput::failureReportShowsLoggedErrors()
     // not its details or earlier errors, then the failure's own text and
     // the engine's message.
     engine->log(Log::Error, 0, QStringLiteral("an older error"));
-    QVERIFY(TestAccess::framedFailure(
-        *engine, "(yumIOC.errorlog(0, 'cannot reach http://h/larder?name=a&password=b&path=/x'), "
-                 "yumIOC.log(2, 'an ordinary message'), yumIOC.errorlog(5, 'a detail'), "
-                 "yumIOC.errorlog(1, 'second: [Errno 5] gone'), "
-                 "(_ for _ in ()).throw(__import__('yum').Errors.YumBaseError('it broke')))"));
+    QVERIFY(TestAccess::framedFailure(*engine,
+        "(yumIOC.errorlog(0, 'cannot reach http://h/larder?name=a&password=b&path=/x'), "
+        "yumIOC.log(2, 'an ordinary message'), yumIOC.errorlog(5, 'a detail'), "
+        "yumIOC.errorlog(1, 'second: [Errno 5] gone'), "
+        "(_ for _ in ()).throw(__import__('yum').Errors.YumBaseError('it broke')))"));
     QCOMPARE(answerer->answered(), before + 1);
     QCOMPARE(answerer->titles().last(), QStringLiteral("VUX Yum Error"));
     QCOMPARE(answerer->texts().last(),
-             QStringLiteral("cannot reach http://h/larder?name=***&password=***&path=/x\n"
-                            "second:\n[Errno 5] gone\nit broke\nUnable to do it"));
+        QStringLiteral("cannot reach http://h/larder?name=***&password=***&path=/x\n"
+                       "second:\n[Errno 5] gone\nit broke\nUnable to do it"));
 }
 
 void TestEngineOutput::capturedDescriptors()
@@ -297,7 +296,7 @@ void TestEngineOutput::capturedDescriptors()
     QCOMPARE(out.first(), QStringLiteral("out 0"));
     QCOMPARE(out.at(199), QStringLiteral("out 199"));
     QCOMPARE(out.last(), QStringLiteral("last"));
-    QCOMPARE(err, (QStringList{QStringLiteral("err one"), QStringLiteral("err two")}));
+    QCOMPARE(err, (QStringList {QStringLiteral("err one"), QStringLiteral("err two")}));
 
     struct stat after[2];
     QVERIFY(fstat(1, &after[0]) == 0 && fstat(2, &after[1]) == 0);
