@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "python/PythonHeaders.h"
 
+#include "base/Credentials.h"
 #include "python/PyRef.h"
+#include "python/PyText.h"
 #include "yumio/YumIO.h"
 #include "yumio/YumIODialogs.h"
 
 #include <QHash>
 #include <QMutexLocker>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <charconv>
@@ -23,20 +24,8 @@ QString YumIO::pyString(PyObject* object)
 {
     if (!object || object == Py_None)
         return QString();
-    if (PyUnicode_Check(object)) {
-        // Straight from the string's own storage: fast for the hundreds of
-        // thousands of names a collection reads, and no encoding can fail.
-        Py_ssize_t const length = PyUnicode_GET_LENGTH(object);
-        void const* data = PyUnicode_DATA(object);
-        switch (PyUnicode_KIND(object)) {
-        case PyUnicode_1BYTE_KIND:
-            return QString::fromLatin1(static_cast<char const*>(data), length);
-        case PyUnicode_2BYTE_KIND:
-            return QString::fromUtf16(static_cast<char16_t const*>(data), length);
-        default:
-            return QString::fromUcs4(static_cast<char32_t const*>(data), length);
-        }
-    }
+    if (PyUnicode_Check(object))
+        return PyText::toQString(object);
     if (PyBytes_Check(object))
         return QString::fromUtf8(PyBytes_AS_STRING(object), PyBytes_GET_SIZE(object));
     warning(tr("Internal error: YumIO::pyString did not understand type"));
@@ -275,22 +264,6 @@ QString YumIO::dateFormat(long seconds)
     return made.insert(seconds, QString::fromLatin1(text, end - text)).value();
 }
 
-QString YumIO::maskLarder(QString const& text)
-{
-    if (!text.contains(QLatin1String("/larder")) && !text.contains(QLatin1Char('@')))
-        return text;
-    // The larder name and password of a URL, whether the query follows
-    // "/larder" directly or after a path that the downloader put in between;
-    // also the user information of "scheme://user:password@host".
-    static QRegularExpression const larder(
-        QStringLiteral("(/larder[^?\\s]*\\?[^&=\\s]*=)[^&\\s]*(&[^&=\\s]*=)[^&\\s]*(&path=)"));
-    static QRegularExpression const userInfo(QStringLiteral("(://[^/\\s:@]+:)[^/\\s@]+@"));
-    QString masked = text;
-    masked.replace(larder, QStringLiteral("\\1***\\2***\\3"));
-    masked.replace(userInfo, QStringLiteral("\\1***@"));
-    return masked;
-}
-
 // ---------------------------------------------------------------------------
 // Reporting
 
@@ -306,16 +279,16 @@ void YumIO::error(QString const& message)
     // An operation stopped at the user's request fails as expected: no one
     // is left to read a dialog about it.
     if (dialogs && !interruptRequested())
-        dialogs->critical(
-            tr("VUX Yum Error"), maskLarder(message), QString(), QString(), QString(), 0, -1);
+        dialogs->critical(tr("VUX Yum Error"), Credentials::masked(message), QString(), QString(),
+            QString(), 0, -1);
 }
 
 void YumIO::warning(QString const& message)
 {
     log(Log::Warning, 0, message);
     if (dialogs && !interruptRequested())
-        dialogs->warning(
-            tr("VUX Yum Warning"), maskLarder(message), QString(), QString(), QString(), 0, -1);
+        dialogs->warning(tr("VUX Yum Warning"), Credentials::masked(message), QString(), QString(),
+            QString(), 0, -1);
 }
 
 void YumIO::error(char const* message)

@@ -1,37 +1,18 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
-"""What every part of the companion script uses: the masking of credentials
-in texts, the texts and yum exceptions that stand for dnf's errors, and
-dnf's logger, through which the script logs (YumIOProcess routes it)."""
+"""What every part of the companion script uses: the texts and yum
+exceptions that stand for dnf's errors, and dnf's logger, through which the
+script logs (YumIOProcess routes it). Credentials in texts are masked by the
+program's own rule, yumIOC.maskCredentials."""
 
 import logging
-import re
+
+import yumIOC
 
 import dnf.exceptions
 import hawkey
 import libdnf.error
 
 from yum import Errors
-
-
-# ---------------------------------------------------------------------------
-# Credentials in texts
-
-# "/larder?NAME=N&PASSWORD=P&path=" carries the user's credentials in a URL;
-# librepo puts the file it fetches before the query ("/larder/repodata/
-# repomd.xml?name=..."). User information before a host
-# ("scheme://user:password@host") is a credential too.
-_LARDER_RE = re.compile(r"(/larder[^?\s]*\?)([^=&\s]*)=[^&\s]*&([^=&\s]*)=[^&\s]*(&path=)")
-_USERINFO_RE = re.compile(r"(\b[A-Za-z][A-Za-z0-9+.-]*://[^/\s:@]*):[^/\s@]*@")
-MASK = "*****"
-
-
-def maskCredentials(text):
-    """The text with larder names and passwords (and URL passwords) hidden."""
-    if "/larder" in text:
-        text = _LARDER_RE.sub(r"\1\2=%s&\3=%s\4" % (MASK, MASK), text)
-    if "@" in text:
-        text = _USERINFO_RE.sub(r"\1:%s@" % MASK, text)
-    return text
 
 
 # ---------------------------------------------------------------------------
@@ -47,7 +28,7 @@ def _errorText(error):
     text = str(error)
     if not text and isinstance(error, OSError) and error.strerror:
         text = error.strerror
-    return maskCredentials(text or error.__class__.__name__)
+    return yumIOC.maskCredentials(text or error.__class__.__name__)
 
 
 def _yumError(error, cls=Errors.YumBaseError):

@@ -10,9 +10,6 @@
 
 namespace {
 
-// Group 1 is the password of an address with credentials.
-QRegularExpression const larder(QStringLiteral("[a-z]+://[^:/@\\s]+:([^@/\\s]+)@[^\\s]*"));
-
 struct State
 {
     QString real, shown;
@@ -38,8 +35,8 @@ State state(QWidget* editor)
 // field "next".
 QWidget* editorIn(QWidget& window, bool multiline, QString const& real)
 {
-    auto* line = multiline ? nullptr : new PasswdLineEdit(larder);
-    auto* text = line ? nullptr : new PasswdTextEdit(larder, 40, 4);
+    auto* line = multiline ? nullptr : new PasswdLineEdit;
+    auto* text = line ? nullptr : new PasswdTextEdit(40, 4);
     line ? line->setRealText(real) : text->setRealPlainText(real);
     QWidget* editor = line ? static_cast<QWidget*>(line) : text;
     auto* layout = new QVBoxLayout(&window);
@@ -85,20 +82,18 @@ void TestPasswdEditors::editing_data()
     QTest::addColumn<int>("cursor");
     QString const line = "http://joe:secret@host"; // the password starts at 11
     QString const text = "http://a:first@h\nhttp://b:second@h"; // the second line at 17
-    QTest::newRow("line must match whole") << false << " http://j:pw@h" << 0 << ""
-                                           << " http://j:pw@h" << 0;
     QTest::newRow("line, type, backspace, delete inside") << false << line << 14 << "XY<<<>>"
-                                                          << "http://joe:[set]@host" << 13;
-    QTest::newRow("line, break the address") << false << line << 10 << ">"
-                                             << "http://joesecret@host" << 10;
+                                                          << "http://[joe:set]@host" << 13;
+    QTest::newRow("line, break the address") << false << line << 7 << "<"
+                                             << "http:/joe:secret@host" << 6;
     QTest::newRow("text, two on a line") << true << "http://a:p@h http://b:qq@h" << 0 << ""
-                                         << "http://a:[p]@h http://b:[qq]@h" << 0;
+                                         << "http://[a:p]@h http://[b:qq]@h" << 0;
     QTest::newRow("text, second line") << true << text << 28 << "<EE"
-                                       << "http://a:[first]@h\nhttp://b:[sEEcond]@h" << 29;
+                                       << "http://[a:first]@h\nhttp://[b:sEEcond]@h" << 29;
     QTest::newRow("text, replace the first") << true << text << 14 << "<<<<<pw"
-                                             << "http://a:[pw]@h\nhttp://b:[second]@h" << 11;
+                                             << "http://[a:pw]@h\nhttp://[b:second]@h" << 11;
     QTest::newRow("text, tab is text") << true << "http://a:pw@h" << 13 << "\t"
-                                       << "http://a:[pw]@h\t" << 14;
+                                       << "http://[a:pw]@h\t" << 14;
 }
 
 // Keys reach the shown editor and its shadow alike; the shadow holds the real
@@ -133,9 +128,6 @@ void TestPasswdEditors::editing()
     QCOMPARE(s.shown, shown);
     QCOMPARE(s.cursor, cursor);
     QCOMPARE(s.shadowCursor, cursor);
-    // A pattern that can match an empty string must not hang the masking.
-    QCOMPARE(
-        PasswdTextEdit::masked(before, QRegularExpression(QStringLiteral("(Q*)")), u'*'), before);
 }
 
 // A click moves the shadow's cursor as well; a Tab moves the focus once.

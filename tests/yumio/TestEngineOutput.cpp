@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "python/PythonHeaders.h"
 
+#include "base/Credentials.h"
 #include "python/PyRef.h"
+#include "python/PyText.h"
 #include "support/ModalAnswerer.h"
 #include "support/StandinShare.h"
 #include "widgets/HProgressBar.h"
@@ -98,8 +100,7 @@ private slots:
     void bytesFormat_data();
     void bytesFormat();
     void timeFormats();
-    void larderMasking_data();
-    void larderMasking();
+    void credentialsMasked();
     void packageValues();
     void failureReportShowsLoggedErrors();
     void capturedDescriptors();
@@ -212,30 +213,39 @@ void TestEngineOutput::timeFormats()
     QCOMPARE(other, QStringLiteral("Fri Jan  2 00:00:00 1970"));
 }
 
-void TestEngineOutput::larderMasking_data()
+// The log and the script's yumIOC.maskCredentials apply the program's one
+// rule; the script's texts come back whole, whatever characters they hold.
+void TestEngineOutput::credentialsMasked()
 {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("masked");
-    QTest::newRow("larder URL") << "http://h/larder?name=joe&password=pw&path=/base/"
-                                << "http://h/larder?name=***&password=***&path=/base/";
-    QTest::newRow("path put before the query by the downloader")
-        << "Curl error for http://h/larder/repodata/repomd.xml?name=joe&password=pw&path=/b/ [x]"
-        << "Curl error for http://h/larder/repodata/repomd.xml?name=***&password=***&path=/b/ [x]";
-    QTest::newRow("user information") << "https://joe:pw@host/x"
-                                      << "https://joe:***@host/x";
-    QTest::newRow("nothing to hide") << "see http://host/larderless"
-                                     << "see http://host/larderless";
-}
-
-void TestEngineOutput::larderMasking()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, masked);
-    QCOMPARE(YumIO::maskLarder(text), masked);
+    QString const text
+        = QStringLiteral("for http://h/larder?name=joe&password=pw&path=/b/ and https://u:p@h/");
+    QString const masked = Credentials::masked(text);
+    QVERIFY(masked != text);
     int const first = logSize(*engine);
     engine->log(Log::Error, 0, text);
     engine->writeStdout(text + QLatin1Char('\n'));
     QCOMPARE(texts(entriesFrom(*engine, first)), (QStringList {masked, masked}));
+
+    Python::PyGILStateWrapper lock(true);
+    TestAccess::py(*engine,
+        "def maskProblems(mask):\n"
+        "    import yumIOC\n"
+        "    problems = []\n"
+        "    odd = '\\udc80 \\u00e9 \\U0001f600 '\n"
+        "    for text, want in ((odd + 'https://u:p@h/', odd + 'https://%s@h/' % mask),\n"
+        "                       (odd, odd)):\n"
+        "        if yumIOC.maskCredentials(text) != want:\n"
+        "            problems.append(ascii(yumIOC.maskCredentials(text)))\n"
+        "    try:\n"
+        "        yumIOC.maskCredentials(b'x')\n"
+        "        problems.append('bytes taken')\n"
+        "    except TypeError:\n"
+        "        pass\n"
+        "    return ' '.join(problems)\n");
+    QByteArray const call = "maskProblems('" + QString(Credentials::mask).toLatin1() + "')";
+    PyRef const problems = PyRef::steal(TestAccess::eval(*engine, call.constData()));
+    QVERIFY(problems && PyUnicode_Check(problems.get()));
+    QCOMPARE(PyText::toQString(problems.get()), QString());
 }
 
 void TestEngineOutput::packageValues()
@@ -286,8 +296,9 @@ void TestEngineOutput::failureReportShowsLoggedErrors()
     QCOMPARE(answerer->answered(), before + 1);
     QCOMPARE(answerer->titles().last(), QStringLiteral("VUX Yum Error"));
     QCOMPARE(answerer->texts().last(),
-        QStringLiteral("cannot reach http://h/larder?name=***&password=***&path=/x\n"
-                       "second:\n[Errno 5] gone\nit broke\nUnable to do it"));
+        Credentials::masked(
+            QStringLiteral("cannot reach http://h/larder?name=a&password=b&path=/x\n"
+                           "second:\n[Errno 5] gone\nit broke\nUnable to do it")));
 }
 
 void TestEngineOutput::capturedDescriptors()
