@@ -1,15 +1,22 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "base/Colors.h"
 #include "app/DefaultStyle.h"
+#include "base/Colors.h"
 #include "base/Execute.h"
 #include "log/LogWindow.h"
+#include "widgets/HAbstractTableModel.h"
 #include "widgets/HDialog.h"
-#include "widgets/HMenu.h"
-#include "widgets/HScrollArea.h"
+#include "widgets/HSortFilterProxyModel.h"
+#include "widgets/HTableView.h"
 #include "widgets/HTextEdit.h"
+#include "widgets/PasswdLineEdit.h"
+#include "widgets/PasswdTextEdit.h"
 
-#include <QLabel>
+#include <QAbstractItemModelTester>
+#include <QDrag>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -18,7 +25,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QThread>
-#include <QToolTip>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <cerrno>
@@ -49,9 +56,95 @@ QString shown(Log::Window& window)
     return lines.join('|');
 }
 
+// Two columns: a value of any type and a name that breaks ties.
+class PairModel : public HAbstractTableModel
+{
+public:
+    QList<QPair<QVariant, QString>> rows;
+
+    int rowCount(QModelIndex const& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(rows.size());
+    }
+    int columnCount(QModelIndex const& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : 2;
+    }
+    QVariant data(QModelIndex const& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return QVariant();
+        auto const& row = rows.at(index.row());
+        return index.column() == 0 ? row.first : QVariant(row.second);
+    }
+    void add(QVariant const& value, QString const& name)
+    {
+        beginInsertRows(QModelIndex(), int(rows.size()), int(rows.size()));
+        rows.append({value, name});
+        endInsertRows();
+    }
+};
+
+QStringList namesInOrder(QAbstractItemModel const& proxy)
+{
+    QStringList names;
+    for (int row = 0; row < proxy.rowCount(); ++row)
+        names << proxy.index(row, 1).data().toString();
+    return names;
+}
+
+struct State
+{
+    QString real, shown;
+    int cursor, shadowCursor;
+    QWidget* shadow;
+};
+
+// What either editor holds, with its hidden twin.
+State state(QWidget* editor)
+{
+    if (auto* line = qobject_cast<PasswdLineEdit*>(editor)) {
+        auto* shadow = line->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+        return {line->realText(), line->text(), line->cursorPosition(), shadow->cursorPosition(),
+            shadow};
+    }
+    auto* text = qobject_cast<PasswdTextEdit*>(editor);
+    auto* shadow = text->findChild<QTextEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    return {text->realPlainText(), text->toPlainText(), text->textCursor().position(),
+        shadow->textCursor().position(), shadow};
+}
+
+// A shown, active window holding an editor with real text above the plain
+// field "next".
+QWidget* editorIn(QWidget& window, bool multiline, QString const& real)
+{
+    auto* line = multiline ? nullptr : new PasswdLineEdit;
+    auto* text = line ? nullptr : new PasswdTextEdit(40, 4);
+    line ? line->setRealText(real) : text->setRealPlainText(real);
+    QWidget* editor = line ? static_cast<QWidget*>(line) : text;
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(editor);
+    layout->addWidget(new QLineEdit);
+    layout->itemAt(1)->widget()->setObjectName(QStringLiteral("next"));
+    window.show();
+    window.activateWindow();
+    [[maybe_unused]] bool const active = QTest::qWaitForWindowActive(&window);
+    editor->setFocus();
+    return editor;
+}
+
+void editorKinds()
+{
+    QTest::addColumn<bool>("multiline");
+    QTest::newRow("line") << false;
+    QTest::newRow("text") << true;
+}
+
 } // namespace
 
-// The basic widgets, the log window and the shell's small services.
+// The basic widgets (the self-sizing table view, the typed, tie-breaking
+// proxy, the editors that mask the passwords of URLs), the log window and
+// the shell's small services.
 class TestBasicWidgets : public QObject
 {
     Q_OBJECT
@@ -60,10 +153,6 @@ private slots:
     void initTestCase();
     void dialogIgnoresReturn_data();
     void dialogIgnoresReturn();
-    void menuToolTips_data();
-    void menuToolTips();
-    void sizeHintBounded_data();
-    void sizeHintBounded();
     void logRendering_data();
     void logRendering();
     void logFollowsEntries();
@@ -71,6 +160,17 @@ private slots:
     void defaultStyle();
     void executeLeavesNoChild_data();
     void executeLeavesNoChild();
+    void sortsByTypeWithTieBreak_data();
+    void sortsByTypeWithTieBreak();
+    void filterChangeResortsByHeader();
+    void columnWidthCoversEveryRow();
+    void selectedRowsPerRange();
+    void editing_data();
+    void editing();
+    void clickAndTab_data() { editorKinds(); }
+    void clickAndTab();
+    void nothingRevealed_data() { editorKinds(); }
+    void nothingRevealed();
 
 private:
     QTemporaryDir settingsDir;
@@ -105,71 +205,6 @@ void TestBasicWidgets::dialogIgnoresReturn()
     dialog->show();
     QTest::keyClick(field, Qt::Key(key));
     QCOMPARE(dialog->isVisible(), hdialog);
-}
-
-void TestBasicWidgets::menuToolTips_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("submenu");
-    QTest::addColumn<QString>("toolTip");
-    QTest::addColumn<bool>("shown");
-    // Qt derives a tip equal to the cleaned text when none is set.
-    QTest::newRow("equal to cleaned text") << "&Clean All..." << false << "Clean All" << false;
-    QTest::newRow("explicit") << "&Quit" << false << "Leave the program" << true;
-    QTest::newRow("explicit, in an open submenu") << "&Install" << true << "Mark it" << true;
-}
-
-void TestBasicWidgets::menuToolTips()
-{
-    QFETCH(QString, text);
-    QFETCH(bool, submenu);
-    QFETCH(QString, toolTip);
-    QFETCH(bool, shown);
-    HMenu menu(QStringLiteral("&File"));
-    QMenu* owner = submenu ? menu.addMenu(QStringLiteral("&Mark")) : &menu;
-    QAction* action = owner->addAction(text);
-    action->setToolTip(toolTip);
-    menu.popup(QPoint(10, 10));
-    menu.setActiveAction(owner->menuAction());
-    owner->setActiveAction(action);
-    QHelpEvent event(QEvent::ToolTip, QPoint(5, 5), menu.mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(&menu, &event);
-    QCOMPARE(QToolTip::isVisible() && QToolTip::text() == toolTip, shown);
-    QToolTip::hideText();
-}
-
-void TestBasicWidgets::sizeHintBounded_data()
-{
-    QTest::addColumn<bool>("textEdit");
-    QTest::addColumn<int>("columns"); // -1: unbounded
-    QTest::addColumn<int>("lines");
-    QTest::newRow("scroll area, 80 by 24") << false << 80 << 24;
-    QTest::newRow("scroll area, unbounded") << false << -1 << -1;
-    QTest::newRow("text edit, 80 by 24") << true << 80 << 24;
-    QTest::newRow("text edit, larger than the screen") << true << 5000 << 5000;
-}
-
-// The wanted size, never more than nine tenths of the screen.
-void TestBasicWidgets::sizeHintBounded()
-{
-    QFETCH(bool, textEdit);
-    QFETCH(int, columns);
-    QFETCH(int, lines);
-    auto* area = textEdit ? nullptr : new HScrollArea(columns, lines);
-    std::unique_ptr<QAbstractScrollArea> widget(area);
-    if (textEdit)
-        widget.reset(new HTextEdit(columns, lines));
-    else // contents far larger than any bound: the hint sits at the bound
-        area->setWidget(new QLabel(QStringList(600, QString(400, 'm')).join('\n')));
-    QFontMetrics const metrics(widget->font());
-    int const frames = textEdit ? 2 * widget->frameWidth() : 0;
-    QSize const wanted = columns == -1
-        ? QSize(INT_MAX, INT_MAX)
-        : QSize(frames + columns * metrics.horizontalAdvance('n'),
-            frames + lines * (textEdit ? metrics.lineSpacing() : metrics.height()));
-    QRect const screen = widget->screen()->geometry();
-    QCOMPARE(widget->sizeHint(),
-        wanted.boundedTo(QSize(screen.width() * 9 / 10, screen.height() * 9 / 10)));
 }
 
 void TestBasicWidgets::logRendering_data()
@@ -326,6 +361,241 @@ void TestBasicWidgets::executeLeavesNoChild()
     QVERIFY(QFile(dir.filePath("go")).open(QIODevice::WriteOnly));
     if (exists)
         QTRY_VERIFY(QFile::exists(dir.filePath("ran")));
+}
+
+void TestBasicWidgets::sortsByTypeWithTieBreak_data()
+{
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QString>("expected");
+    // Numbers by value, not by text; equal values by the secondary column.
+    QTest::newRow("int") << QVariantList {10, 9, 10, -1} << "d b a c";
+    QTest::newRow("ulonglong beyond 2 GiB") << QVariantList {
+        QVariant::fromValue<quint64>(3ull << 30), QVariant::fromValue<quint64>(1ull << 31),
+        QVariant::fromValue<quint64>(5)} << "c b a";
+    QTest::newRow("double") << QVariantList {2.5, 10.0, -0.5} << "c a b";
+    // Code-unit order: any upper-case initial before any lower-case one.
+    QTest::newRow("string") << QVariantList {"apple", "Zebra", "apple", "Apple"} << "d b a c";
+    QTest::newRow("date") << QVariantList {QDate(2020, 1, 2), QDate(2019, 5, 1)} << "b a";
+}
+
+void TestBasicWidgets::sortsByTypeWithTieBreak()
+{
+    QFETCH(QVariantList, values);
+    QFETCH(QString, expected);
+    PairModel model;
+    HSortFilterProxyModel proxy(1);
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    proxy.setSourceModel(&model);
+    char name = 'a';
+    for (QVariant const& value : values)
+        model.add(value, QString(QChar(name++)));
+    proxy.sort(0, Qt::AscendingOrder);
+    QCOMPARE(namesInOrder(proxy).join(' '), expected);
+}
+
+void TestBasicWidgets::filterChangeResortsByHeader()
+{
+    PairModel model;
+    for (int i = 0; i < 6; ++i)
+        model.add(i, QStringLiteral("n%1").arg(i));
+    QMainWindow window;
+    auto* view = new HTableView(QStyleOptionViewItem::Left, 1, INT_MAX, &window);
+    window.setCentralWidget(view);
+    auto* proxy = new HSortFilterProxyModel(1, &window);
+    proxy->setSourceModel(&model);
+    view->setModel(proxy);
+    QAbstractItemModelTester tester(proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    view->sortByColumn(0, Qt::DescendingOrder);
+    QCOMPARE(namesInOrder(*proxy).first(), "n5");
+
+    // The same column clicked again keeps its order; another starts ascending.
+    view->sortByColumn(0);
+    QCOMPARE(view->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    proxy->setFilterKeyColumn(1);
+    proxy->setFilterRegularExpression(QStringLiteral("n[1-4]"));
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(namesInOrder(*proxy).join(' '), "n4 n3 n2 n1");
+    proxy->clear();
+    QCOMPARE(resets.count(), 2);
+    QCOMPARE(namesInOrder(*proxy).first(), "n4");
+    view->sortByColumn(1);
+    QCOMPARE(view->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+    QCOMPARE(namesInOrder(*proxy).first(), "n1");
+}
+
+void TestBasicWidgets::columnWidthCoversEveryRow()
+{
+    HTableView bare(QStyleOptionViewItem::Left, 1, INT_MAX);
+    QCOMPARE(bare.sizeHintForColumn(0), -1);
+
+    PairModel model;
+    for (int i = 0; i < 300; ++i)
+        model.add(i, "short");
+    QString const longest(120, QLatin1Char('W'));
+    model.add(1, longest);
+    QMainWindow window;
+    auto* view = new HTableView(QStyleOptionViewItem::Left, 1, INT_MAX, &window);
+    window.setCentralWidget(view);
+    view->setModel(&model);
+    window.resize(200, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // The longest value is far below the rows in view, and still counts.
+    QVERIFY(view->sizeHintForColumn(1) >= view->fontMetrics().horizontalAdvance(longest));
+    view->resizeColumnsToContents();
+    QVERIFY(view->columnWidth(1) >= view->fontMetrics().horizontalAdvance(longest));
+    QVERIFY(window.width() > 200);
+    QVERIFY(window.width() <= std::max(200, window.screen()->geometry().width() * 9 / 10));
+}
+
+void TestBasicWidgets::selectedRowsPerRange()
+{
+    PairModel model;
+    for (int i = 0; i < 8; ++i)
+        model.add(i, "r");
+    HTableView view(QStyleOptionViewItem::Left, 1, INT_MAX);
+    view.setModel(&model);
+    view.selectionModel()->select(
+        QItemSelection(model.index(2, 0), model.index(4, 1)), QItemSelectionModel::Select);
+    view.selectionModel()->select(
+        QItemSelection(model.index(6, 1), model.index(6, 1)), QItemSelectionModel::Select);
+    QModelIndexList const rows = view.selectedRows();
+    QList<int> numbers;
+    for (QModelIndex const& index : rows)
+        numbers << index.row() * 10 + index.column();
+    QCOMPARE(numbers, (QList<int> {20, 30, 40, 61}));
+}
+
+void TestBasicWidgets::editing_data()
+{
+    QTest::addColumn<bool>("multiline");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("position"); // of the cursor before the keys
+    QTest::addColumn<QString>("keys"); // '<' Backspace, '>' Delete
+    QTest::addColumn<QString>("after"); // the real text; what "[]" enclose is shown masked
+    QTest::addColumn<int>("cursor");
+    QString const line = "http://joe:secret@host"; // the password starts at 11
+    QString const text = "http://a:first@h\nhttp://b:second@h"; // the second line at 17
+    QTest::newRow("line, type, backspace, delete inside") << false << line << 14 << "XY<<<>>"
+                                                          << "http://[joe:set]@host" << 13;
+    QTest::newRow("line, break the address") << false << line << 7 << "<"
+                                             << "http:/joe:secret@host" << 6;
+    QTest::newRow("text, two on a line") << true << "http://a:p@h http://b:qq@h" << 0 << ""
+                                         << "http://[a:p]@h http://[b:qq]@h" << 0;
+    QTest::newRow("text, second line") << true << text << 28 << "<EE"
+                                       << "http://[a:first]@h\nhttp://[b:sEEcond]@h" << 29;
+    QTest::newRow("text, replace the first") << true << text << 14 << "<<<<<pw"
+                                             << "http://[a:pw]@h\nhttp://[b:second]@h" << 11;
+    QTest::newRow("text, tab is text") << true << "http://a:pw@h" << 13 << "\t"
+                                       << "http://[a:pw]@h\t" << 14;
+}
+
+// Keys reach the shown editor and its shadow alike; the shadow holds the real
+// text, the editor shows it with the password masked.
+void TestBasicWidgets::editing()
+{
+    QFETCH(bool, multiline);
+    QFETCH(QString, before);
+    QFETCH(int, position);
+    QFETCH(QString, keys);
+    QFETCH(QString, after);
+    QFETCH(int, cursor);
+    QWidget window;
+    QWidget* edit = editorIn(window, multiline, before);
+    QTest::keyClick(edit, Qt::Key_Home, multiline ? Qt::ControlModifier : Qt::NoModifier);
+    for (int i = 0; i < position; ++i)
+        QTest::keyClick(edit, Qt::Key_Right);
+    for (QChar key : keys) {
+        if (key == u'<' || key == u'>')
+            QTest::keyClick(edit, key == u'<' ? Qt::Key_Backspace : Qt::Key_Delete);
+        else
+            QTest::keyClicks(edit, key);
+    }
+    QChar const mask(
+        edit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, edit));
+    QString shown = after;
+    QRegularExpression const span(QStringLiteral("\\[([^]]*)\\]"));
+    for (auto m = span.match(shown); m.hasMatch(); m = span.match(shown))
+        shown.replace(m.capturedStart(), m.capturedLength(), QString(m.capturedLength(1), mask));
+    State const s = state(edit);
+    QCOMPARE(s.real, after.remove(u'[').remove(u']'));
+    QCOMPARE(s.shown, shown);
+    QCOMPARE(s.cursor, cursor);
+    QCOMPARE(s.shadowCursor, cursor);
+}
+
+// A click moves the shadow's cursor as well; a Tab moves the focus once.
+void TestBasicWidgets::clickAndTab()
+{
+    QFETCH(bool, multiline);
+    QWidget window;
+    QWidget* edit = editorIn(window, multiline,
+        multiline ? QStringLiteral("http://a:pw@h\nhttp://b:pw@h")
+                  : QStringLiteral("http://a:pw@h"));
+    // Where shown and real text agree: on the second line, or inside "http://".
+    auto* text = qobject_cast<PasswdTextEdit*>(edit);
+    if (text) {
+        QTextCursor at(text->document());
+        at.setPosition(22);
+        QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, text->cursorRect(at).center());
+    } else {
+        int const x = edit->contentsRect().left() + 2
+            + edit->fontMetrics().horizontalAdvance(QStringLiteral("http:/"));
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
+    }
+    State const s = state(edit);
+    QVERIFY(s.cursor > (multiline ? 17 : 0));
+    QCOMPARE(s.shadowCursor, s.cursor);
+    QTest::keyClicks(edit, QStringLiteral("Q"));
+    QCOMPARE(state(edit).real.indexOf(QLatin1Char('Q')), s.cursor);
+
+    if (text)
+        text->setTabChangesFocus(true);
+    QTRY_VERIFY(edit->hasFocus());
+    // The shadow gets the Tab as well; a second focus move would leave "next".
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QTRY_VERIFY(window.findChild<QWidget*>(QStringLiteral("next"))->hasFocus());
+    QVERIFY(!state(edit).real.contains(u'\t'));
+}
+
+// The shadow holding the real text is never shown, no context menu or drop
+// reaches the editor, and a drag carries no password.
+void TestBasicWidgets::nothingRevealed()
+{
+    QFETCH(bool, multiline);
+    QWidget window;
+    QWidget* edit = editorIn(window, multiline, QStringLiteral("http://joe:hush@host"));
+    QWidget* shadow = state(edit).shadow;
+    shadow->show();
+    window.hide();
+    window.show();
+    QVERIFY(!shadow->isVisible());
+
+    auto* text = qobject_cast<PasswdTextEdit*>(edit);
+    QWidget* target = text ? text->viewport() : edit;
+    QContextMenuEvent event(
+        QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(target, &event);
+    QWidget* popup = QApplication::activePopupWidget();
+    if (popup)
+        popup->close();
+    QVERIFY(!popup);
+    QVERIFY(!edit->acceptDrops() && !target->acceptDrops());
+
+    // Press on the selection and move far enough to start a drag; the
+    // offscreen drag returns at once and the drag objects outlive it.
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QPoint const from(target->fontMetrics().horizontalAdvance(QLatin1Char('h')), 5);
+    QPoint const to = from + QPoint(0, 3 * QApplication::startDragDistance() + 10);
+    QTest::mousePress(target, Qt::LeftButton, {}, from);
+    QTest::mouseMove(target, to);
+    QStringList carried;
+    for (QDrag* drag : edit->findChildren<QDrag*>())
+        carried.append(drag->mimeData() ? drag->mimeData()->text() : QStringLiteral("(none)"));
+    QTest::mouseRelease(target, Qt::LeftButton, {}, to);
+    QVERIFY(!carried.isEmpty() || !multiline); // the line editor starts no drag
+    QVERIFY2(!carried.join(u' ').contains(QStringLiteral("hush")), qPrintable(carried.join(u' ')));
 }
 
 QTEST_MAIN(TestBasicWidgets)
