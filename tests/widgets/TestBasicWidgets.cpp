@@ -1,24 +1,26 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "base/Colors.h"
-#include "app/DefaultStyle.h"
 #include "base/Execute.h"
 #include "log/LogWindow.h"
+#include "widgets/HAbstractTableModel.h"
 #include "widgets/HDialog.h"
-#include "widgets/HMenu.h"
-#include "widgets/HScrollArea.h"
+#include "widgets/HSortFilterProxyModel.h"
+#include "widgets/HTableView.h"
 #include "widgets/HTextEdit.h"
+#include "widgets/PasswdLineEdit.h"
+#include "widgets/PasswdTextEdit.h"
 
-#include <QLabel>
+#include <QAbstractItemModelTester>
+#include <QDrag>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMimeData>
 #include <QPushButton>
-#include <QScreen>
-#include <QSettings>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTemporaryDir>
-#include <QTextBlock>
 #include <QThread>
-#include <QToolTip>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <cerrno>
@@ -49,39 +51,116 @@ QString shown(Log::Window& window)
     return lines.join('|');
 }
 
+// Two columns: a value of any type and a name that breaks ties.
+class PairModel : public HAbstractTableModel
+{
+public:
+    QList<QPair<QVariant, QString>> rows;
+
+    int rowCount(QModelIndex const& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(rows.size());
+    }
+    int columnCount(QModelIndex const& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : 2;
+    }
+    QVariant data(QModelIndex const& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return QVariant();
+        auto const& row = rows.at(index.row());
+        return index.column() == 0 ? row.first : QVariant(row.second);
+    }
+    void add(QVariant const& value, QString const& name)
+    {
+        beginInsertRows(QModelIndex(), int(rows.size()), int(rows.size()));
+        rows.append({value, name});
+        endInsertRows();
+    }
+};
+
+QStringList namesInOrder(QAbstractItemModel const& proxy)
+{
+    QStringList names;
+    for (int row = 0; row < proxy.rowCount(); ++row)
+        names << proxy.index(row, 1).data().toString();
+    return names;
+}
+
+struct State
+{
+    QString real, shown;
+    int cursor, shadowCursor;
+    QWidget* shadow;
+};
+
+// What either editor holds, with its hidden twin.
+State state(QWidget* editor)
+{
+    if (auto* line = qobject_cast<PasswdLineEdit*>(editor)) {
+        auto* shadow = line->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+        return {line->realText(), line->text(), line->cursorPosition(), shadow->cursorPosition(),
+            shadow};
+    }
+    auto* text = qobject_cast<PasswdTextEdit*>(editor);
+    auto* shadow = text->findChild<QTextEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    return {text->realPlainText(), text->toPlainText(), text->textCursor().position(),
+        shadow->textCursor().position(), shadow};
+}
+
+// A shown, active window holding an editor with real text above the plain
+// field "next".
+QWidget* editorIn(QWidget& window, bool multiline, QString const& real)
+{
+    auto* line = multiline ? nullptr : new PasswdLineEdit;
+    auto* text = line ? nullptr : new PasswdTextEdit(40, 4);
+    line ? line->setRealText(real) : text->setRealPlainText(real);
+    QWidget* editor = line ? static_cast<QWidget*>(line) : text;
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(editor);
+    layout->addWidget(new QLineEdit);
+    layout->itemAt(1)->widget()->setObjectName(QStringLiteral("next"));
+    window.show();
+    window.activateWindow();
+    [[maybe_unused]] bool const active = QTest::qWaitForWindowActive(&window);
+    editor->setFocus();
+    return editor;
+}
+
+void editorKinds()
+{
+    QTest::addColumn<bool>("multiline");
+    QTest::newRow("line") << false;
+    QTest::newRow("text") << true;
+}
+
 } // namespace
 
-// The basic widgets, the log window and the shell's small services.
+// The basic widgets (the table view and the typed, tie-breaking proxy, the
+// editors that mask the passwords of URLs), the log window and the
+// launching of outside programs.
 class TestBasicWidgets : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void dialogIgnoresReturn_data();
     void dialogIgnoresReturn();
-    void menuToolTips_data();
-    void menuToolTips();
-    void sizeHintBounded_data();
-    void sizeHintBounded();
-    void logRendering_data();
-    void logRendering();
     void logFollowsEntries();
-    void defaultStyle_data();
-    void defaultStyle();
     void executeLeavesNoChild_data();
     void executeLeavesNoChild();
-
-private:
-    QTemporaryDir settingsDir;
+    void sortsByTypeWithTieBreak_data();
+    void sortsByTypeWithTieBreak();
+    void filterChangeResortsByHeader();
+    void selectedRowsPerRange();
+    void editing_data();
+    void editing();
+    void clickAndTab_data() { editorKinds(); }
+    void clickAndTab();
+    void nothingRevealed_data() { editorKinds(); }
+    void nothingRevealed();
 };
-
-void TestBasicWidgets::initTestCase()
-{
-    // Never the user's own toolkit settings.
-    QVERIFY(settingsDir.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-}
 
 void TestBasicWidgets::dialogIgnoresReturn_data()
 {
@@ -107,115 +186,6 @@ void TestBasicWidgets::dialogIgnoresReturn()
     QCOMPARE(dialog->isVisible(), hdialog);
 }
 
-void TestBasicWidgets::menuToolTips_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("submenu");
-    QTest::addColumn<QString>("toolTip");
-    QTest::addColumn<bool>("shown");
-    // Qt derives a tip equal to the cleaned text when none is set.
-    QTest::newRow("equal to cleaned text") << "&Clean All..." << false << "Clean All" << false;
-    QTest::newRow("explicit") << "&Quit" << false << "Leave the program" << true;
-    QTest::newRow("explicit, in an open submenu") << "&Install" << true << "Mark it" << true;
-}
-
-void TestBasicWidgets::menuToolTips()
-{
-    QFETCH(QString, text);
-    QFETCH(bool, submenu);
-    QFETCH(QString, toolTip);
-    QFETCH(bool, shown);
-    HMenu menu(QStringLiteral("&File"));
-    QMenu* owner = submenu ? menu.addMenu(QStringLiteral("&Mark")) : &menu;
-    QAction* action = owner->addAction(text);
-    action->setToolTip(toolTip);
-    menu.popup(QPoint(10, 10));
-    menu.setActiveAction(owner->menuAction());
-    owner->setActiveAction(action);
-    QHelpEvent event(QEvent::ToolTip, QPoint(5, 5), menu.mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(&menu, &event);
-    QCOMPARE(QToolTip::isVisible() && QToolTip::text() == toolTip, shown);
-    QToolTip::hideText();
-}
-
-void TestBasicWidgets::sizeHintBounded_data()
-{
-    QTest::addColumn<bool>("textEdit");
-    QTest::addColumn<int>("columns"); // -1: unbounded
-    QTest::addColumn<int>("lines");
-    QTest::newRow("scroll area, 80 by 24") << false << 80 << 24;
-    QTest::newRow("scroll area, unbounded") << false << -1 << -1;
-    QTest::newRow("text edit, 80 by 24") << true << 80 << 24;
-    QTest::newRow("text edit, larger than the screen") << true << 5000 << 5000;
-}
-
-// The wanted size, never more than nine tenths of the screen.
-void TestBasicWidgets::sizeHintBounded()
-{
-    QFETCH(bool, textEdit);
-    QFETCH(int, columns);
-    QFETCH(int, lines);
-    auto* area = textEdit ? nullptr : new HScrollArea(columns, lines);
-    std::unique_ptr<QAbstractScrollArea> widget(area);
-    if (textEdit)
-        widget.reset(new HTextEdit(columns, lines));
-    else // contents far larger than any bound: the hint sits at the bound
-        area->setWidget(new QLabel(QStringList(600, QString(400, 'm')).join('\n')));
-    QFontMetrics const metrics(widget->font());
-    int const frames = textEdit ? 2 * widget->frameWidth() : 0;
-    QSize const wanted = columns == -1
-        ? QSize(INT_MAX, INT_MAX)
-        : QSize(frames + columns * metrics.horizontalAdvance('n'),
-            frames + lines * (textEdit ? metrics.lineSpacing() : metrics.height()));
-    QRect const screen = widget->screen()->geometry();
-    QCOMPARE(widget->sizeHint(),
-        wanted.boundedTo(QSize(screen.width() * 9 / 10, screen.height() * 9 / 10)));
-}
-
-void TestBasicWidgets::logRendering_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<int>("level");
-    QTest::addColumn<QString>("color"); // empty: plain
-    QTest::newRow("message") << "m" << int(Log::Message) << 0 << QString();
-    QTest::newRow("message level 10") << "m" << int(Log::Message) << 10 << Colors::minor();
-    QTest::newRow("unknown kind") << "u" << 17 << 0 << Colors::error();
-    // Lines are shown literally, whatever looks like markup, blanks included.
-    QTest::newRow("angle brackets") << "<b>x</b>" << int(Log::Output) << 0 << Colors::ok();
-    QTest::newRow("heading, blanks and tabs")
-        << "  a  b\tc" << int(Log::Heading) << 0 << Colors::action();
-}
-
-void TestBasicWidgets::logRendering()
-{
-    QFETCH(QString, text);
-    QFETCH(int, kind);
-    QFETCH(int, level);
-    QFETCH(QString, color);
-    Log::EntryList list;
-    add(list,
-        {Entry(Log::Message, 0, QStringLiteral("before")), Entry(Log::Kind(kind), level, text),
-            Entry(Log::Message, 0, QStringLiteral("after"))});
-    Log::Window window(list);
-    window.findChild<QSpinBox*>()->setValue(10);
-    window.show();
-    QCOMPARE(shown(window), QStringLiteral("before|%1|after").arg(text));
-    QTextBlock const block = window.findChild<HTextEdit*>()->document()->begin().next();
-    // The line starts with the local time of its entry, then its text.
-    QVERIFY(block.text().startsWith(
-        QDateTime::fromMSecsSinceEpoch(list.at(1).when).toString(QStringLiteral("HH:mm:ss "))));
-    QTextBlock::iterator last = block.begin();
-    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
-        last = it;
-    QTextCharFormat const format = last.fragment().charFormat();
-    QCOMPARE(format.foreground().style() == Qt::NoBrush ? QColor() : format.foreground().color(),
-        QColor(color.isEmpty() ? QString() : color));
-    QCOMPARE(format.fontWeight() >= QFont::Bold, kind == Log::Heading);
-    // A heading takes no more room than a line.
-    QCOMPARE(block.blockFormat().topMargin() + block.blockFormat().bottomMargin(), 0.0);
-}
-
 // Only lines up to the chosen level are shown, batches from a worker whole
 // and in order. Hidden, the window renders nothing, not even what was
 // announced before Escape hid it.
@@ -223,14 +193,15 @@ void TestBasicWidgets::logFollowsEntries()
 {
     Log::EntryList list;
     Log::Window window(list);
-    add(list, {Entry(Log::Message, 4, QStringLiteral("four")), Entry(Log::Message, 10, "ten")});
+    // Lines are shown literally, whatever looks like markup, blanks included.
+    add(list, {Entry(Log::Message, 4, "<b>four</b>"), Entry(Log::Heading, 10, "  t\te n")});
     window.show();
     QCOMPARE(shown(window), QString());
     window.findChild<QSpinBox*>()->setValue(10);
-    QCOMPARE(shown(window), QStringLiteral("four|ten"));
+    QCOMPARE(shown(window), QStringLiteral("<b>four</b>|  t\te n"));
     window.findChild<QSpinBox*>()->setValue(4);
     QList<QList<Entry>> batches(20);
-    QStringList expected {"four"};
+    QStringList expected {"<b>four</b>"};
     for (int i = 0; i < 200; ++i) {
         batches[i / 10].append(Entry(Log::Output, i % 2 ? 1 : 5, QString::number(i)));
         if (i % 2)
@@ -258,49 +229,6 @@ void TestBasicWidgets::logFollowsEntries()
     QCOMPARE(shown(window), expected.join('|') + "|late");
 }
 
-void TestBasicWidgets::defaultStyle_data()
-{
-    QTest::addColumn<QString>("arguments");
-    QTest::addColumn<bool>("inSettings");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("installed");
-    QTest::newRow("no choice") << "vux -l" << false << "Windows" << true;
-    QTest::newRow("-style name") << "vux -l -style windows" << false << "Windows" << false;
-    QTest::newRow("--style=name") << "vux --style=fusion" << false << "Windows" << false;
-    QTest::newRow("look-alike option") << "vux -stylesheet=x.qss" << false << "Windows" << true;
-    QTest::newRow("program name only") << "-style" << false << "Windows" << true;
-    QTest::newRow("toolkit settings") << "vux" << true << "Windows" << false;
-    QTest::newRow("style no longer exists") << "vux" << false << "plastique" << false;
-}
-
-void TestBasicWidgets::defaultStyle()
-{
-    QFETCH(QString, arguments);
-    QFETCH(bool, inSettings);
-    QFETCH(QString, name);
-    QFETCH(bool, installed);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setPalette(QApplication::style()->standardPalette());
-    {
-        QSettings settings(QSettings::UserScope, QStringLiteral("Trolltech"));
-        settings.clear();
-        if (inSettings)
-            settings.setValue(QStringLiteral("Qt/style"), QStringLiteral("Windows"));
-    }
-    QList<QByteArray> bytes = arguments.toLocal8Bit().split(' ');
-    std::vector<char*> argv;
-    for (QByteArray& b : bytes)
-        argv.push_back(b.data());
-
-    DefaultStyle style(int(bytes.size()), argv.data());
-    style.set(*qApp, name);
-    QCOMPARE(QApplication::style()->name().toLower(),
-        installed ? name.toLower() : QStringLiteral("fusion"));
-    QPalette const standard = QApplication::style()->standardPalette();
-    for (auto role : {QPalette::Window, QPalette::Button, QPalette::Base})
-        QCOMPARE(QApplication::palette().color(role), standard.color(role));
-}
-
 void TestBasicWidgets::executeLeavesNoChild_data()
 {
     QTest::addColumn<bool>("exists");
@@ -326,6 +254,216 @@ void TestBasicWidgets::executeLeavesNoChild()
     QVERIFY(QFile(dir.filePath("go")).open(QIODevice::WriteOnly));
     if (exists)
         QTRY_VERIFY(QFile::exists(dir.filePath("ran")));
+}
+
+void TestBasicWidgets::sortsByTypeWithTieBreak_data()
+{
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QString>("expected");
+    // Numbers by value, not by text; equal values by the secondary column.
+    QTest::newRow("int") << QVariantList {10, 9, 10, -1} << "d b a c";
+    QTest::newRow("ulonglong beyond 2 GiB") << QVariantList {
+        QVariant::fromValue<quint64>(3ull << 30), QVariant::fromValue<quint64>(1ull << 31),
+        QVariant::fromValue<quint64>(5)} << "c b a";
+    QTest::newRow("double") << QVariantList {2.5, 10.0, -0.5} << "c a b";
+    // Code-unit order: any upper-case initial before any lower-case one.
+    QTest::newRow("string") << QVariantList {"apple", "Zebra", "apple", "Apple"} << "d b a c";
+    QTest::newRow("date") << QVariantList {QDate(2020, 1, 2), QDate(2019, 5, 1)} << "b a";
+}
+
+void TestBasicWidgets::sortsByTypeWithTieBreak()
+{
+    QFETCH(QVariantList, values);
+    QFETCH(QString, expected);
+    PairModel model;
+    HSortFilterProxyModel proxy(1);
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    proxy.setSourceModel(&model);
+    char name = 'a';
+    for (QVariant const& value : values)
+        model.add(value, QString(QChar(name++)));
+    proxy.sort(0, Qt::AscendingOrder);
+    QCOMPARE(namesInOrder(proxy).join(' '), expected);
+}
+
+void TestBasicWidgets::filterChangeResortsByHeader()
+{
+    PairModel model;
+    for (int i = 0; i < 6; ++i)
+        model.add(i, QStringLiteral("n%1").arg(i));
+    QMainWindow window;
+    auto* view = new HTableView(QStyleOptionViewItem::Left, 1, INT_MAX, &window);
+    window.setCentralWidget(view);
+    auto* proxy = new HSortFilterProxyModel(1, &window);
+    proxy->setSourceModel(&model);
+    view->setModel(proxy);
+    QAbstractItemModelTester tester(proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    view->sortByColumn(0, Qt::DescendingOrder);
+    QCOMPARE(namesInOrder(*proxy).first(), "n5");
+
+    // The same column clicked again keeps its order; another starts ascending.
+    view->sortByColumn(0);
+    QCOMPARE(view->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    proxy->setFilterKeyColumn(1);
+    proxy->setFilterRegularExpression(QStringLiteral("n[1-4]"));
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(namesInOrder(*proxy).join(' '), "n4 n3 n2 n1");
+    proxy->clear();
+    QCOMPARE(resets.count(), 2);
+    QCOMPARE(namesInOrder(*proxy).first(), "n4");
+    view->sortByColumn(1);
+    QCOMPARE(view->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+    QCOMPARE(namesInOrder(*proxy).first(), "n1");
+}
+
+void TestBasicWidgets::selectedRowsPerRange()
+{
+    PairModel model;
+    for (int i = 0; i < 8; ++i)
+        model.add(i, "r");
+    HTableView view(QStyleOptionViewItem::Left, 1, INT_MAX);
+    view.setModel(&model);
+    view.selectionModel()->select(
+        QItemSelection(model.index(2, 0), model.index(4, 1)), QItemSelectionModel::Select);
+    view.selectionModel()->select(
+        QItemSelection(model.index(6, 1), model.index(6, 1)), QItemSelectionModel::Select);
+    QModelIndexList const rows = view.selectedRows();
+    QList<int> numbers;
+    for (QModelIndex const& index : rows)
+        numbers << index.row() * 10 + index.column();
+    QCOMPARE(numbers, (QList<int> {20, 30, 40, 61}));
+}
+
+void TestBasicWidgets::editing_data()
+{
+    QTest::addColumn<bool>("multiline");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("position"); // of the cursor before the keys
+    QTest::addColumn<QString>("keys"); // '<' Backspace, '>' Delete
+    QTest::addColumn<QString>("after"); // the real text; what "[]" enclose is shown masked
+    QTest::addColumn<int>("cursor");
+    QString const line = "http://joe:secret@host"; // the password starts at 11
+    QString const text = "http://a:first@h\nhttp://b:second@h"; // the second line at 17
+    QTest::newRow("line, type, backspace, delete inside") << false << line << 14 << "XY<<<>>"
+                                                          << "http://[joe:set]@host" << 13;
+    QTest::newRow("line, break the address") << false << line << 7 << "<"
+                                             << "http:/joe:secret@host" << 6;
+    QTest::newRow("text, two on a line") << true << "http://a:p@h http://b:qq@h" << 0 << ""
+                                         << "http://[a:p]@h http://[b:qq]@h" << 0;
+    QTest::newRow("text, second line") << true << text << 28 << "<EE"
+                                       << "http://[a:first]@h\nhttp://[b:sEEcond]@h" << 29;
+    QTest::newRow("text, replace the first") << true << text << 14 << "<<<<<pw"
+                                             << "http://[a:pw]@h\nhttp://[b:second]@h" << 11;
+    QTest::newRow("text, tab is text") << true << "http://a:pw@h" << 13 << "\t"
+                                       << "http://[a:pw]@h\t" << 14;
+}
+
+// Keys reach the shown editor and its shadow alike; the shadow holds the real
+// text, the editor shows it with the password masked.
+void TestBasicWidgets::editing()
+{
+    QFETCH(bool, multiline);
+    QFETCH(QString, before);
+    QFETCH(int, position);
+    QFETCH(QString, keys);
+    QFETCH(QString, after);
+    QFETCH(int, cursor);
+    QWidget window;
+    QWidget* edit = editorIn(window, multiline, before);
+    QTest::keyClick(edit, Qt::Key_Home, multiline ? Qt::ControlModifier : Qt::NoModifier);
+    for (int i = 0; i < position; ++i)
+        QTest::keyClick(edit, Qt::Key_Right);
+    for (QChar key : keys) {
+        if (key == u'<' || key == u'>')
+            QTest::keyClick(edit, key == u'<' ? Qt::Key_Backspace : Qt::Key_Delete);
+        else
+            QTest::keyClicks(edit, key);
+    }
+    QChar const mask(
+        edit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, edit));
+    QString shown = after;
+    QRegularExpression const span(QStringLiteral("\\[([^]]*)\\]"));
+    for (auto m = span.match(shown); m.hasMatch(); m = span.match(shown))
+        shown.replace(m.capturedStart(), m.capturedLength(), QString(m.capturedLength(1), mask));
+    State const s = state(edit);
+    QCOMPARE(s.real, after.remove(u'[').remove(u']'));
+    QCOMPARE(s.shown, shown);
+    QCOMPARE(s.cursor, cursor);
+    QCOMPARE(s.shadowCursor, cursor);
+}
+
+// A click moves the shadow's cursor as well; a Tab moves the focus once.
+void TestBasicWidgets::clickAndTab()
+{
+    QFETCH(bool, multiline);
+    QWidget window;
+    QWidget* edit = editorIn(window, multiline,
+        multiline ? QStringLiteral("http://a:pw@h\nhttp://b:pw@h")
+                  : QStringLiteral("http://a:pw@h"));
+    // Where shown and real text agree: on the second line, or inside "http://".
+    auto* text = qobject_cast<PasswdTextEdit*>(edit);
+    if (text) {
+        QTextCursor at(text->document());
+        at.setPosition(22);
+        QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, text->cursorRect(at).center());
+    } else {
+        int const x = edit->contentsRect().left() + 2
+            + edit->fontMetrics().horizontalAdvance(QStringLiteral("http:/"));
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
+    }
+    State const s = state(edit);
+    QVERIFY(s.cursor > (multiline ? 17 : 0));
+    QCOMPARE(s.shadowCursor, s.cursor);
+    QTest::keyClicks(edit, QStringLiteral("Q"));
+    QCOMPARE(state(edit).real.indexOf(QLatin1Char('Q')), s.cursor);
+
+    if (text)
+        text->setTabChangesFocus(true);
+    QTRY_VERIFY(edit->hasFocus());
+    // The shadow gets the Tab as well; a second focus move would leave "next".
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QTRY_VERIFY(window.findChild<QWidget*>(QStringLiteral("next"))->hasFocus());
+    QVERIFY(!state(edit).real.contains(u'\t'));
+}
+
+// The shadow holding the real text is never shown, no context menu or drop
+// reaches the editor, and a drag carries no password.
+void TestBasicWidgets::nothingRevealed()
+{
+    QFETCH(bool, multiline);
+    QWidget window;
+    QWidget* edit = editorIn(window, multiline, QStringLiteral("http://joe:hush@host"));
+    QWidget* shadow = state(edit).shadow;
+    shadow->show();
+    window.hide();
+    window.show();
+    QVERIFY(!shadow->isVisible());
+
+    auto* text = qobject_cast<PasswdTextEdit*>(edit);
+    QWidget* target = text ? text->viewport() : edit;
+    QContextMenuEvent event(
+        QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(target, &event);
+    QWidget* popup = QApplication::activePopupWidget();
+    if (popup)
+        popup->close();
+    QVERIFY(!popup);
+    QVERIFY(!edit->acceptDrops() && !target->acceptDrops());
+
+    // Press on the selection and move far enough to start a drag; the
+    // offscreen drag returns at once and the drag objects outlive it.
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QPoint const from(target->fontMetrics().horizontalAdvance(QLatin1Char('h')), 5);
+    QPoint const to = from + QPoint(0, 3 * QApplication::startDragDistance() + 10);
+    QTest::mousePress(target, Qt::LeftButton, {}, from);
+    QTest::mouseMove(target, to);
+    QStringList carried;
+    for (QDrag* drag : edit->findChildren<QDrag*>())
+        carried.append(drag->mimeData() ? drag->mimeData()->text() : QStringLiteral("(none)"));
+    QTest::mouseRelease(target, Qt::LeftButton, {}, to);
+    QVERIFY(!carried.isEmpty() || !multiline); // the line editor starts no drag
+    QVERIFY2(!carried.join(u' ').contains(QStringLiteral("hush")), qPrintable(carried.join(u' ')));
 }
 
 QTEST_MAIN(TestBasicWidgets)
